@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QWidget>
+
+// the Set File Masks dialog.
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+};
+
+extern TForm2* Form2;
