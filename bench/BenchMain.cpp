@@ -38,7 +38,9 @@ double medianMs(int runs, const std::function<void()>& body) {
     return times[times.size() / 2];
 }
 
-void printMedian(double ms) { std::printf("median_ms=%.2f\n", ms); }
+void printMedian(double ms) {
+    std::printf("median_ms=%.2f\n", ms);
+}
 
 } // namespace qf::bench
 

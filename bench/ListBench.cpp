@@ -1,9 +1,9 @@
 // quillfen-bench list DIR MASKS: a re-read of the file list up to its first painted rows.
 // quillfen-bench list-scroll DIR MASKS: from the top of the read list to its painted end.
 #include "BenchMain.h"
-#include "platform/FileListBox.h"
-#include "platform/host/Directory.h"
-#include "platform/host/IoError.h"
+#include "host/Directory.h"
+#include "host/IoError.h"
+#include "platform/controls/FileListBox.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -18,7 +18,7 @@ int runList(const qf::bench::Args& args, Case measured) {
         return 2;
     }
     try {
-        qf::platform::setCurrentDirectory(args[0]);
+        qf::host::setCurrentDirectory(args[0]);
         qf::platform::FileListBox list;
         list.setMask(args[1]);
         list.resize(221, 309);
@@ -41,7 +41,7 @@ int runList(const qf::bench::Args& args, Case measured) {
                               : (reread(), qf::bench::medianMs(9, scrollToEnd));
         std::printf("entries=%zu\n", list.entries().size());
         qf::bench::printMedian(ms);
-    } catch (const qf::platform::IoError& e) {
+    } catch (const qf::host::IoError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

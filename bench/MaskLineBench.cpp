@@ -1,8 +1,8 @@
 // quillfen-bench maskline [--plain] FILE: line 1 of a text file through the platform's text
 // reader (open, read line 1, close), or with --plain the same bytes read straight into a buffer.
 #include "BenchMain.h"
-#include "platform/host/IoError.h"
-#include "platform/host/TextFile.h"
+#include "host/IoError.h"
+#include "host/TextFile.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 namespace {
 
 std::size_t readLineOne(const std::string& path) {
-    qf::platform::TextReader reader(path);
+    qf::host::TextReader reader(path);
     const std::size_t length = reader.readLine().size();
     reader.close();
     return length;
@@ -21,7 +21,7 @@ std::size_t readLineOne(const std::string& path) {
 std::size_t readPlain(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        qf::platform::throwIoError(errno, path);
+        qf::host::throwIoError(errno, path);
     std::string bytes;
     char chunk[64 * 1024];
     ssize_t count;
@@ -44,7 +44,7 @@ int run(const qf::bench::Args& args) {
             qf::bench::medianMs(9, [&] { length = plain ? readPlain(path) : readLineOne(path); });
         std::printf("bytes=%zu\n", length);
         qf::bench::printMedian(ms);
-    } catch (const qf::platform::IoError& e) {
+    } catch (const qf::host::IoError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

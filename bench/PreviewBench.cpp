@@ -3,8 +3,8 @@
 // the same file shown and coloured by QPlainTextEdit and beside a bare read with a line index.
 #include "BenchMain.h"
 #include "forms/PreviewCommand.h"
-#include "platform/PreviewEdit.h"
 #include "preview/CommentScan.h"
+#include "preview/view/PreviewEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,7 +53,7 @@ int runs(const std::string& file) {
 
 // The real command's steps on a pane of the main window's design size, up to its first paint.
 double previewCommand(const std::string& file) {
-    qf::platform::PreviewEdit pane;
+    qf::preview::PreviewEdit pane;
     pane.resize(336, 345);
     showExposed(pane);
     return qf::bench::medianMs(runs(file), [&] {

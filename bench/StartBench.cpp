@@ -2,7 +2,7 @@
 // (detached, handed to init, the exec confirmed), or with --spawn a plain posix_spawn of the
 // same program and a wait for it, the floor that any start of a process pays.
 #include "BenchMain.h"
-#include "platform/host/ProcessStart.h"
+#include "host/ProcessStart.h"
 
 #include <cstdio>
 #include <spawn.h>
@@ -32,8 +32,8 @@ int run(const qf::bench::Args& args) {
     const std::string& program = args.back();
     bool started = true;
     const double ms = qf::bench::medianMs(51, [&] {
-        started = started &&
-                  (spawn ? spawnAndWait(program) : qf::platform::startDetached(program, "x.cs"));
+        started =
+            started && (spawn ? spawnAndWait(program) : qf::host::startDetached(program, "x.cs"));
     });
     if (!started) {
         std::fprintf(stderr, "%s could not be started\n", program.c_str());

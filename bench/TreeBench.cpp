@@ -3,8 +3,8 @@
 // stands on the directory, as the window's tree does after browsing there; only the key and
 // the painting of the result are timed.
 #include "BenchMain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/host/Directory.h"
+#include "host/Directory.h"
+#include "platform/controls/DirectoryOutline.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -21,7 +21,7 @@ int timeKey(const qf::bench::Args& args, Qt::Key key) {
         std::fprintf(stderr, "expected one directory\n");
         return 2;
     }
-    qf::platform::setCurrentDirectory(args[0]);
+    qf::host::setCurrentDirectory(args[0]);
     std::vector<std::unique_ptr<qf::platform::DirectoryOutline>> trees;
     for (int i = 0; i <= runs; ++i) {
         trees.push_back(std::make_unique<qf::platform::DirectoryOutline>());

@@ -4,7 +4,7 @@
 // and a line written comes back byte for byte. An odd first byte puts 65532 to 65539 filler
 // bytes in front, so that line ends and Ctrl+Z land on the reader's 64 KiB chunk boundary.
 #include "FuzzCheck.h"
-#include "platform/host/TextFile.h"
+#include "host/TextFile.h"
 #include "settings/MaskFile.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = expected.empty() ? std::string() : expected.front();
     check(qf::settings::readMaskLine() == first, "line 1 stops at the first CR or Ctrl+Z");
 
-    qf::platform::TextReader reader("Data/QFOPT.dat");
+    qf::host::TextReader reader("Data/QFOPT.dat");
     std::vector<std::string> lines;
     while (!reader.atEnd()) {
         check(lines.size() < expected.size(), "the reader ends where the text ends");

@@ -2,7 +2,7 @@
 // text, which must give a drive list that holds together, and the bytes split at NUL into the
 // fields of one line, which must come back unchanged after the kernel's escaping.
 #include "FuzzCheck.h"
-#include "platform/host/Drives.h"
+#include "host/Drives.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-using namespace qf::platform;
+using namespace qf::host;
 using qf::fuzz::check;
 
 namespace {

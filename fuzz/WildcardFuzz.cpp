@@ -2,7 +2,7 @@
 // name. Input: the mask, a NUL byte, the name (names never hold NUL); without a NUL the mask
 // is matched against its own bytes.
 #include "FuzzCheck.h"
-#include "platform/host/Wildcard.h"
+#include "host/Wildcard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nul = input.find('\0');
     const std::string_view mask = input.substr(0, nul);
     const std::string_view name = nul == std::string_view::npos ? mask : input.substr(nul + 1);
-    const bool got = qf::platform::Wildcard(mask).matches(name);
+    const bool got = qf::host::Wildcard(mask).matches(name);
     // The exhaustive matcher recurses once per step; keep its depth and table small.
     if (mask.size() + name.size() <= 512)
         check(got == Exhaustive(mask, name).matches(0, 0),

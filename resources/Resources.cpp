@@ -11,6 +11,8 @@ QByteArray pictureBytes(const QString& name) {
     return file.readAll();
 }
 
-QPixmap picture(const QString& name) { return QPixmap(QStringLiteral(":/") + name); }
+QPixmap picture(const QString& name) {
+    return QPixmap(QStringLiteral(":/") + name);
+}
 
 } // namespace qf::resources

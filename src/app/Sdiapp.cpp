@@ -1,7 +1,7 @@
 // The program entry: the application object, its title, the window set and the loop.
 #include "Resources.h"
 #include "forms/WindowSet.h"
-#include "platform/ApplicationTitle.h"
+#include "platform/window/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QIcon>

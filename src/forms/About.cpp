@@ -2,10 +2,10 @@
 
 #include "Resources.h"
 #include "forms/Sdimain.h"
-#include "platform/Fonts.h"
-#include "platform/GraphicControls.h"
-#include "platform/JpegImage.h"
-#include "platform/Placement.h"
+#include "platform/controls/GraphicControls.h"
+#include "platform/pictures/JpegImage.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

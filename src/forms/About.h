@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Placement.h"
+#include "platform/window/Placement.h"
 
 #include <QWidget>
 

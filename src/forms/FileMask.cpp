@@ -1,11 +1,11 @@
 #include "forms/FileMask.h"
 
 #include "forms/Sdimain.h"
-#include "platform/DisplayText.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileListBox.h"
-#include "platform/Fonts.h"
-#include "platform/Placement.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/text/DisplayText.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/Placement.h"
 #include "settings/MaskFile.h"
 
 #include <QGroupBox>

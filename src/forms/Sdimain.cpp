@@ -2,19 +2,19 @@
 
 #include "Resources.h"
 #include "forms/About.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DriveComboBox.h"
-#include "platform/EditControl.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileListBox.h"
-#include "platform/Fonts.h"
-#include "platform/HintTracker.h"
-#include "platform/Hints.h"
-#include "platform/ImageList.h"
-#include "platform/PreviewEdit.h"
-#include "platform/ShortcutDispatcher.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/ToolBar.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/DriveComboBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/pictures/ImageList.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/EditControl.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/HintTracker.h"
+#include "platform/window/Hints.h"
+#include "platform/window/ShortcutDispatcher.h"
+#include "preview/view/PreviewEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,7 +185,7 @@ void TSDIAppForm::createPanes() {
         colourText(browser, QColor(0, 0, 128));
     }
 
-    RichEdit1 = new qf::platform::PreviewEdit(client_);
+    RichEdit1 = new qf::preview::PreviewEdit(client_);
     RichEdit1->setGeometry(232, 36, 336, 345);
     setHint(RichEdit1, "This is the preview box");
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Placement.h"
+#include "platform/window/Placement.h"
 
 #include <QWidget>
 #include <memory>
@@ -17,7 +17,6 @@ namespace qf::platform {
 class DirectoryOutline;
 class DriveComboBox;
 class FileListBox;
-class PreviewEdit;
 class SaveDialog;
 class EditControl;
 class HintTracker;
@@ -26,6 +25,9 @@ class ShortcutDispatcher;
 class TabbedNotebook;
 class ToolBar;
 } // namespace qf::platform
+namespace qf::preview {
+class PreviewEdit;
+} // namespace qf::preview
 
 // The main window: browser on the left, preview on the right, the command table in its menus,
 // tool bar and popups.
@@ -63,7 +65,7 @@ public:
     qf::platform::DriveComboBox* DriveComboBox1 = nullptr;
     qf::platform::DirectoryOutline* DirectoryOutline1 = nullptr;
     qf::platform::FileListBox* FileListBox1 = nullptr;
-    qf::platform::PreviewEdit* RichEdit1 = nullptr;
+    qf::preview::PreviewEdit* RichEdit1 = nullptr;
     QStatusBar* StatusBar = nullptr;
 
     QTimer* Timer1 = nullptr;

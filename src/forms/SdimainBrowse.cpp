@@ -2,11 +2,11 @@
 // each other through the controls' callbacks, so a failure anywhere ends the whole chain in the
 // one guard of the user's event.
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DisplayText.h"
-#include "platform/DriveComboBox.h"
-#include "platform/FileListBox.h"
-#include "platform/TabbedNotebook.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/DriveComboBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/text/DisplayText.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // The external script editor.
 #include "forms/Sdimain.h"
-#include "platform/FileListBox.h"
-#include "platform/host/ProcessStart.h"
+#include "host/ProcessStart.h"
+#include "platform/controls/FileListBox.h"
 
 void TSDIAppForm::Edit43Click() {
     const std::string listDirectory = FileListBox1->directory();
@@ -10,7 +10,7 @@ void TSDIAppForm::Edit43Click() {
     // makes it the current directory for the moment of the start.
     FileListBox1->setFileName(StartDirectory);
     // A missing editor is not reported.
-    qf::platform::startProgram("durirudo", file);
+    qf::host::startProgram("durirudo", file);
     FileListBox1->setFileName(listDirectory);
 }
 

@@ -2,11 +2,11 @@
 #include "forms/Sdimain.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
-#include "platform/ConfirmBox.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/Explore.h"
-#include "platform/FileListBox.h"
-#include "platform/host/FileOps.h"
+#include "host/FileOps.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/window/ConfirmBox.h"
+#include "platform/window/Explore.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void TSDIAppForm::Delete1Click() {
         "Are you sure that you want to delete this file?\r\r" + FileListBox1->fileName();
     // Every failure is silent, and the list is read again whatever the answer.
     if (qf::platform::askYesNo(question, "Confirm Delete"))
-        qf::platform::removeFile(FileListBox1->fileName());
+        qf::host::removeFile(FileListBox1->fileName());
     FileListBox1->rereadList();
 }
 

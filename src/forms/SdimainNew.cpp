@@ -1,9 +1,9 @@
 // New script from the header template, and Save, which shares the save dialog.
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/FileListBox.h"
-#include "platform/SaveDialog.h"
-#include "platform/host/TextFile.h"
+#include "host/TextFile.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/window/SaveDialog.h"
 
 #include <array>
 
@@ -27,7 +27,7 @@ void writeNewScript(TSDIAppForm& form, bool withEmptyLine) {
     qf::platform::SaveDialog& dialog = saveDialogOf(form);
     if (!dialog.execute())
         return;
-    qf::platform::TextWriter file(dialog.fileName());
+    qf::host::TextWriter file(dialog.fileName());
     for (const char* line : kHeader)
         file.writeLine(line);
     if (withEmptyLine)

@@ -1,13 +1,13 @@
 // Preview of the selected file in the preview pane.
 #include "forms/PreviewCommand.h"
 #include "forms/Sdimain.h"
-#include "platform/FileListBox.h"
-#include "platform/PreviewEdit.h"
+#include "platform/controls/FileListBox.h"
 #include "preview/CommentScan.h"
+#include "preview/view/PreviewEdit.h"
 
 namespace qf::forms {
 
-void previewFile(qf::platform::PreviewEdit& pane, const std::string& path) {
+void previewFile(qf::preview::PreviewEdit& pane, const std::string& path) {
     // The colour of comment text: pure blue.
     static const QColor commentColour(0, 0, 255);
     pane.clear();

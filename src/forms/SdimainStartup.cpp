@@ -1,8 +1,8 @@
 // The main window's creation values and its one start-up tick.
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
-#include "platform/DisplayText.h"
-#include "platform/FileListBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/text/DisplayText.h"
 #include "settings/MaskFile.h"
 
 #include <QAction>

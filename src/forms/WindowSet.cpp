@@ -5,8 +5,8 @@
 #include "forms/Sdimain.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
-#include "platform/AppStyle.h"
-#include "platform/Fonts.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/AppStyle.h"
 
 namespace qf::forms {
 

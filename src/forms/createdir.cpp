@@ -1,12 +1,12 @@
 #include "forms/createdir.h"
 
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DisplayText.h"
-#include "platform/ErrorBox.h"
-#include "platform/Fonts.h"
-#include "platform/Placement.h"
-#include "platform/host/FileOps.h"
+#include "host/FileOps.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/text/DisplayText.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/Placement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,7 @@ void TCreateDirect::createComponents() {
 
 void TCreateDirect::SpeedButton1Click() {
     // On failure the error box comes up and the window stays open with the typed name.
-    qf::platform::createDirectory(qf::platform::joinPath(SDIAppForm->DirectoryOutline1->directory(),
-                                                         qf::platform::fromTyped(Edit1->text())));
+    qf::host::createDirectory(qf::host::joinPath(SDIAppForm->DirectoryOutline1->directory(),
+                                                 qf::platform::fromTyped(Edit1->text())));
     hide();
 }

@@ -1,13 +1,13 @@
 #include "forms/renamer.h"
 
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DisplayText.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileListBox.h"
-#include "platform/Fonts.h"
-#include "platform/Placement.h"
-#include "platform/host/FileOps.h"
+#include "host/FileOps.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/text/DisplayText.h"
+#include "platform/text/Fonts.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/Placement.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -66,10 +66,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::Button1Click() {
     // Both are taken now, not when the window was opened: the user may have browsed meanwhile.
     const std::string oldPath = SDIAppForm->FileListBox1->fileName();
-    const std::string newPath = qf::platform::joinPath(SDIAppForm->DirectoryOutline1->directory(),
-                                                       qf::platform::fromTyped(Edit2->text()));
+    const std::string newPath = qf::host::joinPath(SDIAppForm->DirectoryOutline1->directory(),
+                                                   qf::platform::fromTyped(Edit2->text()));
     // A refused name changes nothing on disk and is not reported.
-    qf::platform::renameNoReplace(oldPath, newPath);
+    qf::host::renameNoReplace(oldPath, newPath);
     SDIAppForm->DirectoryOutline1->paintPending();
     SDIAppForm->DirectoryOutline1->refresh();
     SDIAppForm->FileListBox1->rereadList();

@@ -1,8 +1,8 @@
 #include "settings/MaskFile.h"
 
-#include "platform/host/Directory.h"
-#include "platform/host/NameLookup.h"
-#include "platform/host/TextFile.h"
+#include "host/Directory.h"
+#include "host/NameLookup.h"
+#include "host/TextFile.h"
 
 namespace qf::settings {
 
@@ -17,24 +17,24 @@ constexpr const char* writerName = "QFOpt.dat";
 } // namespace
 
 std::string maskFilePath() {
-    using platform::findNameIgnoringCase;
+    using host::findNameIgnoringCase;
     const std::string folder = findNameIgnoringCase({}, folderName).value_or(folderName);
     return folder + "/" + findNameIgnoringCase(folder, readerName).value_or(writerName);
 }
 
 bool maskFileExists() {
-    return platform::fileExists(maskFilePath());
+    return host::fileExists(maskFilePath());
 }
 
 std::string readMaskLine() {
-    platform::TextReader file(maskFilePath());
+    host::TextReader file(maskFilePath());
     std::string line = file.readLine();
     file.close();
     return line;
 }
 
 void writeMaskLine(const std::string& masks) {
-    platform::TextWriter file(maskFilePath(), platform::Replacing::WhenStored);
+    host::TextWriter file(maskFilePath(), host::Replacing::WhenStored);
     file.writeLine(masks);
     file.close();
 }

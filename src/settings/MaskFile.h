@@ -7,7 +7,7 @@ namespace qf::settings {
 // The mask settings file "Data/QFOPT.dat", relative to the current directory at each call.
 // The folder and the file are found whatever the letter case of their names, so that
 // "data/qfopt.DAT" is the same file; the program never creates the folder.
-// Every operation but the existence test raises qf::platform::IoError on failure.
+// Every operation but the existence test raises qf::host::IoError on failure.
 
 // The mask list a new settings file holds.
 inline constexpr const char* defaultMasks = "*.cs;*.vol";

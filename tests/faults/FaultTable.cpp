@@ -2,11 +2,11 @@
 
 #include "forms/Sdimain.h"
 #include "forms/renamer.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DisplayText.h"
-#include "platform/FileListBox.h"
-#include "platform/PreviewEdit.h"
-#include "platform/TabbedNotebook.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/text/DisplayText.h"
+#include "preview/view/PreviewEdit.h"
 #include "support/Modal.h"
 
 #include <QAbstractButton>
@@ -124,7 +124,7 @@ void selectInTree(const std::string& dir) {
     ASSERT_EQ(tree->directory(), dir);
 }
 
-qf::platform::PreviewEdit* pane() {
+qf::preview::PreviewEdit* pane() {
     return SDIAppForm->RichEdit1;
 }
 

@@ -3,7 +3,7 @@
 // message boxes, the list, the preview) and what is on disk afterwards. Nothing a user had may
 // be lost, every failure is shown, and no row may hang.
 
-#include "forms/WindowSetFixture.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QColor>
 #include <QMessageBox>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace qf::platform {
+namespace qf::preview {
 class PreviewEdit;
 }
 
@@ -86,7 +86,7 @@ void renameTo(const std::string& typed);
 void preview(const std::string& name);
 // Walks the tree by keys from its directory: expands it and moves down until dir is selected.
 void selectInTree(const std::string& dir);
-qf::platform::PreviewEdit* pane();
+qf::preview::PreviewEdit* pane();
 
 // The rows, by what they try.
 std::vector<FaultRow> fileCommandRows();

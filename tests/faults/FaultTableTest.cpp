@@ -1,6 +1,6 @@
 #include "faults/FaultTable.h"
 
-#include "platform/FileListBox.h"
+#include "platform/controls/FileListBox.h"
 
 namespace qf::test::faults {
 

@@ -1,12 +1,12 @@
 // The whole browser chain as a user drives it: pick a drive, select a directory, click a file.
-#include "WindowSetFixture.h"
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DriveComboBox.h"
-#include "platform/FileListBox.h"
-#include "platform/FixtureDrives.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/host/Directory.h"
+#include "host/Directory.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/DriveComboBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/FixtureDrives.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
 #include <QTest>
@@ -51,7 +51,7 @@ TEST_F(BrowseChain, PickADriveSelectADirectoryClickAFile) {
     EXPECT_EQ(tree()->directory(), path("game"));
     EXPECT_EQ(tree()->rows().size(), 1u) << "only the root, not read yet";
     EXPECT_EQ(list()->directory(), path("game"));
-    EXPECT_EQ(qf::platform::currentDirectory(), path("game"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("game"));
     EXPECT_TRUE(list()->entries().empty());
 
     // Double-click the root to open it, then a click on "base" selects it.
@@ -62,7 +62,7 @@ TEST_F(BrowseChain, PickADriveSelectADirectoryClickAFile) {
     clickRow(rowOf(path("game/base")));
     EXPECT_EQ(tree()->directory(), path("game/base"));
     EXPECT_EQ(list()->entries(), Names{"top.vol"});
-    EXPECT_EQ(qf::platform::currentDirectory(), path("game/base"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("game/base"));
 
     // With the keyboard into the subdirectory: "+" opens it, the arrow moves down.
     tree()->setFocus();
@@ -70,7 +70,7 @@ TEST_F(BrowseChain, PickADriveSelectADirectoryClickAFile) {
     QTest::keyClick(tree(), Qt::Key_Down);
     EXPECT_EQ(tree()->directory(), path("game/base/missions"));
     EXPECT_EQ(list()->entries(), Names{"raid.cs"});
-    EXPECT_EQ(qf::platform::currentDirectory(), path("game/base/missions"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("game/base/missions"));
 
     clickEntry(0);
     EXPECT_EQ(SDIAppForm->windowTitle(),
@@ -80,7 +80,7 @@ TEST_F(BrowseChain, PickADriveSelectADirectoryClickAFile) {
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     EXPECT_TRUE(SDIAppForm->Edit43->isEnabled());
     EXPECT_TRUE(SDIAppForm->ToolButton6->isEnabled());
-    EXPECT_EQ(qf::platform::currentDirectory(), path("game/base/missions"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("game/base/missions"));
 }
 
 } // namespace

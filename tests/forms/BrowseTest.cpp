@@ -1,11 +1,11 @@
-#include "WindowSetFixture.h"
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileListBox.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/host/Directory.h"
+#include "host/Directory.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/window/ErrorBox.h"
 #include "support/Modal.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
 #include <QTest>
@@ -66,7 +66,7 @@ TEST_F(BrowseTest, TheListFollowsTheTree) {
         [] { tree()->setDirectory(SDIAppForm->FileListBox1->directory() + "/sub"); });
     EXPECT_EQ(list()->directory(), path("sub"));
     EXPECT_EQ(list()->entries(), (Names{"s.cs"}));
-    EXPECT_EQ(qf::platform::currentDirectory(), path("sub"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("sub"));
     // No entry selected after the switch, while the commands stay enabled and the caption
     // keeps the file last clicked.
     EXPECT_EQ(list()->fileName(), "");

@@ -1,14 +1,14 @@
 // The main window's command table as the keyboard, the pointer and the menus reach it.
-#include "WindowSetFixture.h"
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/DriveComboBox.h"
-#include "platform/FileListBox.h"
-#include "platform/PreviewEdit.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/ToolBar.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/DriveComboBox.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/controls/ToolBar.h"
+#include "preview/view/PreviewEdit.h"
 #include "support/Wait.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,15 +1,15 @@
-#include "WindowSetFixture.h"
 #include "forms/Sdimain.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/ErrorBox.h"
-#include "platform/FileListBox.h"
-#include "platform/SaveDialog.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/host/Directory.h"
+#include "host/Directory.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/SaveDialog.h"
 #include "support/FakeEditor.h"
 #include "support/Modal.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -142,7 +142,7 @@ TEST_F(FileCommands, BothNewCommandsWriteTheHeaderAndRereadTheList) {
         EXPECT_EQ(readFile("new.cs"), c.bytes);
         EXPECT_EQ(list()->entries(), (Names{"a.cs", "new.cs"}));
         EXPECT_EQ(list()->fileName(), "");
-        EXPECT_EQ(qf::platform::currentDirectory(), root());
+        EXPECT_EQ(qf::host::currentDirectory(), root());
     }
     // The caption keeps the file last clicked; the new file is not selected.
     EXPECT_EQ(SDIAppForm->windowTitle(), QString::fromStdString("Quillfen - " + path("a.cs")));
@@ -272,7 +272,7 @@ TEST_F(EditCommand, TheEditorGetsThePathAsOneArgumentAndRunsInTheStartDirectory)
             // The list is back on its own directory, which is current again; only a list that
             // had to move lost its selection.
             EXPECT_EQ(list()->directory(), dir);
-            EXPECT_EQ(qf::platform::currentDirectory(), dir);
+            EXPECT_EQ(qf::host::currentDirectory(), dir);
             EXPECT_EQ(list()->fileName(), *where ? "" : joined(dir, name));
         }
     }
@@ -320,7 +320,7 @@ TEST_F(FileCommands, WithoutAnEditorEditIsSilentAndTheListComesBack) {
     ::setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(list()->directory(), path("other"));
-    EXPECT_EQ(qf::platform::currentDirectory(), path("other"));
+    EXPECT_EQ(qf::host::currentDirectory(), path("other"));
 }
 
 TEST_F(FileCommands, EditFromAGoneStartDirectoryShowsTheErrorAndStartsNothing) {
@@ -355,7 +355,7 @@ TEST_F(EditCommand, AGoneListDirectoryStillStartsTheEditorAndLeavesTheListAtTheS
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "File not found.");
     EXPECT_EQ(list()->directory(), root());
-    EXPECT_EQ(qf::platform::currentDirectory(), root());
+    EXPECT_EQ(qf::host::currentDirectory(), root());
 }
 
 // ---- Delete ----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
-#include "WindowSetFixture.h"
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
-#include "platform/FileListBox.h"
+#include "platform/controls/FileListBox.h"
 #include "support/Modal.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "WindowSetFixture.h"
 #include "forms/Sdimain.h"
-#include "platform/FileListBox.h"
-#include "platform/PreviewEdit.h"
-#include "platform/TabbedNotebook.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
+#include "preview/view/PreviewEdit.h"
 #include "support/Modal.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +20,7 @@ const QColor kBlue(0, 0, 255);
 
 class PreviewTest : public qf::test::WindowSetTest {
 protected:
-    static qf::platform::PreviewEdit* pane() { return SDIAppForm->RichEdit1; }
+    static qf::preview::PreviewEdit* pane() { return SDIAppForm->RichEdit1; }
     static std::string shown() { return std::string(pane()->text(0, pane()->textLength())); }
 };
 

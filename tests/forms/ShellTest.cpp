@@ -1,13 +1,13 @@
 // The window set as a user moves through it: splash, main window, About, exit.
-#include "WindowSetFixture.h"
 #include "forms/About.h"
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
-#include "platform/GraphicControls.h"
-#include "platform/JpegImage.h"
+#include "platform/controls/GraphicControls.h"
+#include "platform/pictures/JpegImage.h"
 #include "support/Wait.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QApplication>
 #include <QLabel>

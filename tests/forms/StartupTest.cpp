@@ -1,10 +1,10 @@
-#include "WindowSetFixture.h"
 #include "forms/About.h"
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
-#include "platform/FileListBox.h"
-#include "platform/GraphicControls.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/GraphicControls.h"
 #include "support/Modal.h"
+#include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "settings/MaskFile.h"
 
-#include "platform/ErrorBox.h"
-#include "platform/host/IoError.h"
+#include "host/IoError.h"
+#include "platform/window/ErrorBox.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace qf::settings;
-using qf::platform::IoError;
+using qf::host::IoError;
 
 namespace {
 

@@ -2,10 +2,10 @@
 // path may be long: the tree and the list say what went wrong and keep what they showed.
 #include "faults/FaultTable.h"
 #include "forms/Sdimain.h"
-#include "platform/DirectoryOutline.h"
-#include "platform/FileListBox.h"
-#include "platform/TabbedNotebook.h"
-#include "platform/host/Directory.h"
+#include "host/Directory.h"
+#include "platform/controls/DirectoryOutline.h"
+#include "platform/controls/FileListBox.h"
+#include "platform/controls/TabbedNotebook.h"
 #include "support/FakeEditor.h"
 
 #include <QAction>
@@ -142,7 +142,7 @@ std::vector<FaultRow> browsingRows() {
         .sees =
             [](FaultTable& t) {
                 EXPECT_EQ(FaultTable::list()->directory(), t.root());
-                EXPECT_EQ(qf::platform::currentDirectory(), t.root());
+                EXPECT_EQ(qf::host::currentDirectory(), t.root());
             },
         .unprivileged = true,
     });

@@ -2,7 +2,7 @@
 // editor, Rename and Delete byte for byte.
 #include "faults/FaultTable.h"
 #include "forms/Sdimain.h"
-#include "platform/PreviewEdit.h"
+#include "preview/view/PreviewEdit.h"
 #include "support/FakeEditor.h"
 
 #include <QAction>

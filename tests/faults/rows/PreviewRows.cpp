@@ -1,7 +1,7 @@
 // Files of every size and shape in the preview: all bytes shown, nothing written, no hang.
 #include "faults/FaultTable.h"
 #include "forms/Sdimain.h"
-#include "platform/PreviewEdit.h"
+#include "preview/view/PreviewEdit.h"
 
 #include <QAction>
 #include <algorithm>
