@@ -72,7 +72,8 @@ protected:
         const std::size_t start =
             qf::preview::commentStart({bytes.constData(), static_cast<std::size_t>(bytes.size())});
         if (start != std::string_view::npos)
-            setFormat(static_cast<int>(start), text.size() - static_cast<int>(start),
+            setFormat(static_cast<int>(start),
+                      static_cast<int>(text.size() - static_cast<qsizetype>(start)),
                       QColor(0, 0, 255));
     }
 };
@@ -115,7 +116,7 @@ double bareRead(const std::string& file) {
         ::close(fd);
         std::vector<std::size_t> lineStarts{0};
         for (const char* p = bytes.get();
-             const void* lf = std::memchr(p, '\n', bytes.get() + got - p);
+             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(bytes.get() + got - p));
              p = static_cast<const char*>(lf) + 1)
             lineStarts.push_back(
                 static_cast<std::size_t>(static_cast<const char*>(lf) + 1 - bytes.get()));

@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"LastLineNoBreak", "x\r\ny // end", {{5, 11}}},
         ScanCase{"CommentOnEveryLine", "//a\r\n//b\r\n//c\r\n", {{0, 4}, {5, 9}, {10, 14}}},
         ScanCase{"EmptyLastLine", "a // b\r\n", {{2, 7}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string("a\0\x81\nb", 5),
                                 std::string("a\0\x81\r\nb", 6),
                                 {0, 5}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(PreviewText, LinesAndPositions) {
     const PreviewText text = PreviewText::fromBytes("ab\ncde\n\nf");

@@ -215,7 +215,7 @@ void DirectoryOutline::paintEvent(QPaintEvent*) {
     const int dx = -horizontalScrollBar()->value();
     const QPen linePen(palette().color(QPalette::Dark), 1, Qt::DotLine);
     for (int row = first; row < last; ++row) {
-        DirectoryTree::Node* node = rows[row];
+        DirectoryTree::Node* node = rows[static_cast<std::size_t>(row)];
         const int top = (row - first) * rowHeight;
         const int middle = top + rowHeight / 2;
         const int bottom = top + rowHeight - 1;
@@ -277,7 +277,7 @@ void DirectoryOutline::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const int row = rowAt(event->position().toPoint().y());
-    state_->pressed = row < 0 ? nullptr : state_->tree.rows()[row];
+    state_->pressed = row < 0 ? nullptr : state_->tree.rows()[static_cast<std::size_t>(row)];
 }
 
 // A click selects when the button comes up, as the first click of a double-click does.
@@ -295,7 +295,7 @@ void DirectoryOutline::mouseDoubleClickEvent(QMouseEvent* event) {
     state_->pressed = nullptr;
     const int row = rowAt(event->position().toPoint().y());
     if (row >= 0)
-        guarded([&] { toggle(state_->tree.rows()[row]); });
+        guarded([&] { toggle(state_->tree.rows()[static_cast<std::size_t>(row)]); });
 }
 
 void DirectoryOutline::keyPressEvent(QKeyEvent* event) {
@@ -303,7 +303,9 @@ void DirectoryOutline::keyPressEvent(QKeyEvent* event) {
     const int page = visibleRowCount();
     const int last = static_cast<int>(state_->tree.rows().size()) - 1;
     const auto moveTo = [&](int row) {
-        guarded([&] { select(state_->tree.rows()[std::clamp(row, 0, last)]); });
+        guarded([&] {
+            select(state_->tree.rows()[static_cast<std::size_t>(std::clamp(row, 0, last))]);
+        });
     };
     switch (event->key()) {
     case Qt::Key_Up:

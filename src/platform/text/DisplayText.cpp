@@ -21,12 +21,12 @@ int sequenceLength(unsigned char lead) {
 
 // The code point of a well-formed sequence at bytes[at], or -1.
 char32_t decodeAt(const std::string& bytes, std::size_t at, int length) {
-    if (at + length > bytes.size())
+    if (at + static_cast<std::size_t>(length) > bytes.size())
         return char32_t(-1);
     const auto lead = static_cast<unsigned char>(bytes[at]);
     char32_t cp = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[at + i]);
+        const auto next = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
         if ((next & 0xC0) != 0x80)
             return char32_t(-1);
         cp = (cp << 6) | (next & 0x3F);

@@ -110,7 +110,8 @@ void PreviewEdit::reset() {
     } else {
         std::int64_t sampleWidth = 0;
         std::size_t sampleLength = 0;
-        for (unsigned char byte : s.text.text().substr(0, kSampleLength)) {
+        for (const char c : s.text.text().substr(0, kSampleLength)) {
+            const auto byte = static_cast<unsigned char>(c);
             if (byte != '\r' && byte != '\n') {
                 sampleWidth += s.glyphs.advance(byte);
                 ++sampleLength;
@@ -193,8 +194,8 @@ void PreviewEdit::copySelection() {
     const auto [begin, end] = selectionRange();
     QString copied;
     copied.reserve(static_cast<qsizetype>(end - begin));
-    for (unsigned char byte : text(begin, end))
-        copied.append(QChar(decodeWindows1252(byte)));
+    for (const char c : text(begin, end))
+        copied.append(QChar(decodeWindows1252(static_cast<unsigned char>(c))));
     QGuiApplication::clipboard()->setText(copied);
 }
 
@@ -245,9 +246,9 @@ void PreviewEdit::paintEvent(QPaintEvent*) {
     const std::int64_t widestBefore = s.widestMeasured;
 
     // One run per colour: black text, coloured tails and selected text.
-    enum Kind { Plain, Tail, Selected, Kinds };
-    QList<quint32> glyphs[Kinds];
-    QList<QPointF> positions[Kinds];
+    enum Run { PlainRun, TailRun, SelectedRun, Runs };
+    QList<quint32> glyphs[Runs];
+    QList<QPointF> positions[Runs];
     const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
     for (int row = 0; row * lineHeight < viewport()->height(); ++row) {
         const std::size_t line = first + static_cast<std::size_t>(row);
@@ -272,9 +273,9 @@ void PreviewEdit::paintEvent(QPaintEvent*) {
                 highlightTo = next;
             }
             if (byte != '\t') {
-                const Kind kind = selected                              ? Selected
-                                  : tail != npos && cell.column >= tail ? Tail
-                                                                        : Plain;
+                const Run kind = selected                              ? SelectedRun
+                                 : tail != npos && cell.column >= tail ? TailRun
+                                                                       : PlainRun;
                 glyphs[kind].append(s.glyphs.glyph(byte));
                 positions[kind].append(
                     QPointF(static_cast<qreal>(cell.x - left) / kSubpixels, baseline));
@@ -295,8 +296,8 @@ void PreviewEdit::paintEvent(QPaintEvent*) {
             painter.fillRect(QRectF(x, top, 1, lineHeight), Qt::black);
         }
     }
-    const QColor colours[Kinds] = {Qt::black, s.tailColour, selectedText};
-    for (int kind = 0; kind < Kinds; ++kind) {
+    const QColor colours[Runs] = {Qt::black, s.tailColour, selectedText};
+    for (int kind = 0; kind < Runs; ++kind) {
         if (glyphs[kind].isEmpty())
             continue;
         QGlyphRun run;

@@ -35,7 +35,7 @@ PreviewGlyphs::PreviewGlyphs(const QFont& font) : rawFont_(QRawFont::fromFont(fo
     }
     const QList<QPointF> advances = rawFont_.advancesForGlyphIndexes(glyphs);
     for (int byte = 0; byte < 256 && byte < advances.size(); ++byte)
-        advances_[byte] = std::llround(advances[byte].x() * kSubpixels);
+        advances_[static_cast<std::size_t>(byte)] = std::llround(advances[byte].x() * kSubpixels);
 }
 
 } // namespace qf::preview

@@ -163,7 +163,9 @@ std::vector<FaultRow> previewRows() {
                     // a second copy of the text anywhere would be a gigabyte more.
                     const std::string block = scriptBlock();
                     const std::size_t lines =
-                        kBlocks * std::count(block.begin(), block.end(), '\n') + 1;
+                        kBlocks *
+                            static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n')) +
+                        1;
                     const std::size_t held = kGigabyteFileSize + lines * sizeof(std::size_t);
                     EXPECT_LE(gGigabytePreviewGrowth,
                               held + sanitizerBookkeeping(held) + (64u << 20))
