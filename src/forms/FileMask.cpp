@@ -16,6 +16,7 @@
 
 TForm2* Form2 = nullptr;
 
+using qf::platform::connectGuarded;
 using qf::platform::guarded;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Window) {
@@ -57,8 +58,8 @@ void TForm2::createComponents() {
 
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button2);
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TForm2::FormCreate() {

@@ -2,6 +2,7 @@
 
 #include "Resources.h"
 #include "forms/About.h"
+#include "forms/SdimainLayout.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
@@ -29,18 +30,14 @@
 
 TSDIAppForm* SDIAppForm = nullptr;
 
+using qf::platform::connectGuarded;
 using qf::platform::guarded;
 using qf::platform::setHint;
 using qf::platform::ShortcutDispatcher;
 
+namespace layout = qf::forms::layout;
+
 namespace {
-
-constexpr int kClientWidth = 573;
-constexpr int kClientHeight = 400;
-
-QFont browserFont() {
-    return qf::platform::pixelFont(QStringLiteral("Times New Roman"), 13);
-}
 
 void colourText(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -48,12 +45,6 @@ void colourText(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
-}
-
-// Every handler bound to a Qt signal runs inside the guard that shows the error box.
-template <typename Sender, typename Signal>
-void bind(Sender* sender, Signal signal, QObject* context, std::function<void()> handler) {
-    QObject::connect(sender, signal, context, [handler = std::move(handler)] { guarded(handler); });
 }
 
 } // namespace
@@ -73,7 +64,7 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     createPopups();
     bindHandlers();
     setTabOrder();
-    resize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
+    resize(layout::kClientWidth, MainMenu1->sizeHint().height() + layout::kClientHeight);
     FormCreate();
 }
 
@@ -140,7 +131,7 @@ void TSDIAppForm::createMenus() {
 
 void TSDIAppForm::createToolBar() {
     ToolBar1 = new qf::platform::ToolBar(client_);
-    ToolBar1->setGeometry(0, 0, kClientWidth, 33);
+    ToolBar1->setGeometry(layout::kToolBar);
     ToolButton9 = ToolBar1->addActionButton(5, FileNew1);
     setHint(ToolButton9, qf::platform::hintOf(FileNew1));
     ToolButton6 = ToolBar1->addButton(28, ImageList1->icon(12));
@@ -165,34 +156,29 @@ void TSDIAppForm::createToolBar() {
 
 void TSDIAppForm::createPanes() {
     TabbedNotebook1 = new qf::platform::TabbedNotebook(client_);
-    TabbedNotebook1->setGeometry(0, 36, 229, 345);
+    TabbedNotebook1->setGeometry(layout::kNotebook);
     colourText(TabbedNotebook1->tabBar(), palette().color(QPalette::ButtonText));
     QWidget* page1 = TabbedNotebook1->addPage(QStringLiteral("Directories/Drives"));
     QWidget* page2 = TabbedNotebook1->addPage(QStringLiteral("Files"));
 
     DriveComboBox1 = new qf::platform::DriveComboBox(page1);
-    DriveComboBox1->setGeometry(0, 0, 221, 21);
+    DriveComboBox1->setGeometry(layout::kDriveSelector);
     DirectoryOutline1 = new qf::platform::DirectoryOutline(page1);
-    DirectoryOutline1->setGeometry(0, 24, 221, 289);
+    DirectoryOutline1->setGeometry(layout::kTree);
     setHint(DirectoryOutline1, "To select a Directory : double click on it");
     FileListBox1 = new qf::platform::FileListBox(page2);
-    FileListBox1->setGeometry(0, 4, 221, 309);
+    FileListBox1->setGeometry(layout::kFileList);
     setHint(FileListBox1,
             "To preview a file right click and select preview - or double click to edit");
-    for (QWidget* browser :
-         std::initializer_list<QWidget*>{DriveComboBox1, DirectoryOutline1, FileListBox1}) {
-        browser->setFont(browserFont());
-        colourText(browser, QColor(0, 0, 128));
-    }
 
     RichEdit1 = new qf::preview::PreviewEdit(client_);
-    RichEdit1->setGeometry(232, 36, 336, 345);
+    RichEdit1->setGeometry(layout::kPreview);
     setHint(RichEdit1, "This is the preview box");
 
     StatusBar = new QStatusBar(client_);
     StatusBar->setFont(QApplication::font());
     StatusBar->setSizeGripEnabled(true);
-    StatusBar->setGeometry(0, 381, kClientWidth, 19);
+    StatusBar->setGeometry(layout::kStatusBar);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1);
@@ -242,7 +228,7 @@ void TSDIAppForm::bindHandlers() {
     };
 
     const auto on = [this](QAction* item, void (TSDIAppForm::*handler)()) {
-        bind(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connectGuarded(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
     on(FileNew1, &TSDIAppForm::FileNew1Execute);
     on(FileSave1, &TSDIAppForm::FileSave1Execute);
@@ -259,7 +245,7 @@ void TSDIAppForm::bindHandlers() {
     on(ExploreinWindowsExplorer1, &TSDIAppForm::ExploreinWindowsExplorer1Click);
     using qf::platform::EditControl;
     const auto onTarget = [this](QAction* action, void (EditControl::*operation)()) {
-        bind(action, &QAction::triggered, this, [this, operation] {
+        connectGuarded(action, &QAction::triggered, this, [this, operation] {
             if (EditControl* target = editTarget())
                 (target->*operation)();
         });
@@ -267,9 +253,9 @@ void TSDIAppForm::bindHandlers() {
     onTarget(EditCut1, &EditControl::cutSelection);
     onTarget(EditCopy1, &EditControl::copySelection);
     onTarget(EditPaste1, &EditControl::pasteClipboard);
-    bind(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
-    bind(Edit43, &QToolButton::clicked, this, [this] { Edit43Click(); });
-    bind(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connectGuarded(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
+    connectGuarded(Edit43, &QToolButton::clicked, this, [this] { Edit43Click(); });
+    connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
     DirectoryOutline1->onChange = [this] { DirectoryOutline1Change(); };
@@ -309,10 +295,15 @@ void TSDIAppForm::layOutClient() {
     const int w = client_->width();
     const int h = client_->height();
     // The anchors keep each edge's designed distance to the window's edges.
-    ToolBar1->setGeometry(0, 0, w, 33);
-    TabbedNotebook1->setGeometry(0, 36, 229, h - (kClientHeight - 345));
-    RichEdit1->setGeometry(232, 36, w - (kClientWidth - 336), h - (kClientHeight - 345));
-    StatusBar->setGeometry(0, h - 19, w, 19);
+    using namespace layout;
+    ToolBar1->setGeometry(kToolBar.x(), kToolBar.y(), w - kToolBar.x() - rightGap(kToolBar),
+                          kToolBar.height());
+    TabbedNotebook1->setGeometry(kNotebook.x(), kNotebook.y(), kNotebook.width(),
+                                 h - kNotebook.y() - bottomGap(kNotebook));
+    RichEdit1->setGeometry(kPreview.x(), kPreview.y(), w - kPreview.x() - rightGap(kPreview),
+                           h - kPreview.y() - bottomGap(kPreview));
+    StatusBar->setGeometry(kStatusBar.x(), h - bottomGap(kStatusBar) - kStatusBar.height(),
+                           w - kStatusBar.x() - rightGap(kStatusBar), kStatusBar.height());
 }
 
 void TSDIAppForm::FileExit1Execute() {

@@ -2,6 +2,7 @@
 // each other through the controls' callbacks, so a failure anywhere ends the whole chain in the
 // one guard of the user's event.
 #include "forms/Sdimain.h"
+#include "forms/SdimainLayout.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
@@ -32,8 +33,10 @@ void TSDIAppForm::FileListBox1Click() {
 
 void TSDIAppForm::FormResize() {
     const int notebookHeight = TabbedNotebook1->height();
-    DirectoryOutline1->resize(DirectoryOutline1->width(), notebookHeight - 52);
-    FileListBox1->resize(FileListBox1->width(), notebookHeight - 30);
+    DirectoryOutline1->resize(DirectoryOutline1->width(),
+                              notebookHeight - qf::forms::layout::kTreeShorterThanNotebook);
+    FileListBox1->resize(FileListBox1->width(),
+                         notebookHeight - qf::forms::layout::kListShorterThanNotebook);
 }
 
 void TSDIAppForm::Refresh1Click() {

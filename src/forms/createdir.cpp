@@ -35,8 +35,8 @@ void TCreateDirect::createComponents() {
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setGeometry(212, 32, 97, 21);
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { qf::platform::guarded([this] { SpeedButton1Click(); }); });
+    qf::platform::connectGuarded(SpeedButton1, &QToolButton::clicked, this,
+                                 [this] { SpeedButton1Click(); });
 }
 
 void TCreateDirect::SpeedButton1Click() {

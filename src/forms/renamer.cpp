@@ -17,7 +17,7 @@
 
 TForm1* Form1 = nullptr;
 
-using qf::platform::guarded;
+using qf::platform::connectGuarded;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Rename"));
@@ -50,8 +50,8 @@ void TForm1::createComponents() {
     setTabOrder(Edit2, Button2);
     setTabOrder(Button2, Button1);
     Edit2->setFocus();
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

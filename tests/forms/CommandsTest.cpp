@@ -40,14 +40,14 @@ protected:
         SDIAppForm->RichEdit1->select(0, 13);
         SDIAppForm->RichEdit1->setFocus();
         QTRY_VERIFY(SDIAppForm->RichEdit1->hasFocus());
-        qf::test::runEventLoop(20);
+        qf::test::runUntilIdle();
     }
 
     void focusFileList() {
         SDIAppForm->TabbedNotebook1->setCurrentIndex(1);
         SDIAppForm->FileListBox1->setFocus();
         QTRY_VERIFY(SDIAppForm->FileListBox1->hasFocus());
-        qf::test::runEventLoop(20);
+        qf::test::runUntilIdle();
     }
 
     // Presses a key where the focus is, rejecting any dialog the command opens, and lets the
@@ -62,7 +62,7 @@ protected:
         SDIAppForm->activateWindow();
         focus->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(SDIAppForm));
-        qf::test::runEventLoop(20);
+        qf::test::runUntilIdle();
     }
 
     int triggered(QAction* action, QKeyCombination key) {
@@ -174,9 +174,9 @@ TEST_F(Commands, StatusBarShowsTheLongHintOfWhatLiesUnderThePointer) {
         QWidget* w = c.widget();
         // Somewhere with a hint first, so that every case shows a change.
         QCursor::setPos(SDIAppForm->RichEdit1->mapToGlobal(QPoint(5, 5)));
-        qf::test::runEventLoop(20);
+        qf::test::runUntilIdle();
         QCursor::setPos(w->mapToGlobal(QPoint(w->width() - 3, w->height() - 3)));
-        qf::test::runEventLoop(20);
+        qf::test::runUntilIdle();
         EXPECT_EQ(SDIAppForm->StatusBar->currentMessage(), c.text) << c.text.toStdString();
     }
 }
@@ -207,7 +207,7 @@ TEST_F(Commands, HighlightedMenuItemsShowTheirOwnHints) {
             c.menu->setActiveAction(c.item);
         EXPECT_EQ(SDIAppForm->StatusBar->currentMessage(), c.text) << c.text.toStdString();
         c.menu->hide();
-        qf::test::runEventLoop(10);
+        qf::test::runUntilIdle();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/Directory.h"
 
 #include "host/IoError.h"
+#include "support/IoErrors.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -78,12 +79,8 @@ TEST_F(DirectoryTest, ListingFailuresRaiseTheirCodes) {
         {path("file"), 3},
     };
     for (const auto& [dir, code] : cases) {
-        try {
-            listDirectory(dir);
-            ADD_FAILURE() << dir << " listed";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), code) << dir;
-        }
+        SCOPED_TRACE(dir);
+        qf::test::expectIoError([&] { listDirectory(dir); }, code);
     }
 }
 
@@ -92,19 +89,8 @@ TEST_F(DirectoryTest, UnreadableDirectoryIsAccessDenied) {
         GTEST_SKIP() << "cannot take an unprivileged user's identity here";
     makeDir("locked");
     ASSERT_EQ(::chmod(path("locked").c_str(), 0), 0);
-    try {
-        listDirectory(path("locked"));
-        ADD_FAILURE() << "listed";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 5);
-        EXPECT_STREQ(e.what(), "File access denied");
-    }
-    try {
-        setCurrentDirectory(path("locked"));
-        ADD_FAILURE() << "entered";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 5);
-    }
+    qf::test::expectIoError([&] { listDirectory(path("locked")); }, 5, "File access denied");
+    qf::test::expectIoError([&] { setCurrentDirectory(path("locked")); }, 5);
 }
 
 TEST_F(DirectoryTest, CurrentDirectoryRoundTripsAndFailuresLeaveItAlone) {

@@ -1,6 +1,7 @@
 #include "host/FileOps.h"
 
 #include "host/IoError.h"
+#include "support/IoErrors.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -114,12 +115,7 @@ TEST_F(FileOpsTest, CreateDirectoryRaisesTheCodeOfItsFailure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            createDirectory(joinPath(root(), c.name));
-            ADD_FAILURE() << "no error";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code(), c.code);
-        }
+        qf::test::expectIoError([&] { createDirectory(joinPath(root(), c.name)); }, c.code);
     }
     createDirectory(joinPath(root(), "existing/child"));
     EXPECT_TRUE(exists("existing/child"));
@@ -130,12 +126,7 @@ TEST_F(FileOpsTest, CreateDirectoryWithoutRightsIsAccessDenied) {
         GTEST_SKIP() << "cannot take an unprivileged user's identity here";
     makeDir("locked");
     ASSERT_EQ(::chmod(path("locked").c_str(), 0555), 0);
-    try {
-        createDirectory(path("locked/child"));
-        ADD_FAILURE() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 5);
-    }
+    qf::test::expectIoError([&] { createDirectory(path("locked/child")); }, 5);
 }
 
 TEST_F(FileOpsTest, CreatedDirectoryTakesAllRightsTheUmaskLeaves) {

@@ -2,6 +2,7 @@
 
 #include "host/IoError.h"
 #include "support/FileSizeLimit.h"
+#include "support/IoErrors.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ using qf::test::TempDirTest;
 namespace {
 
 class TextFileTest : public TempDirTest {};
-
-// Runs action and returns the code of the IoError it raises, or -1 when it raises none.
-int ioErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return -1;
-}
 
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -84,7 +75,8 @@ TEST_F(TextFileTest, OpeningForReadingFailsWithTheCodeOfTheCause) {
         {"folder", 5}, // a directory: "File access denied"
     };
     for (const auto& [relative, code] : cases)
-        EXPECT_EQ(ioErrorCode([&] { TextReader reader(path(relative)); }), code) << relative;
+        EXPECT_EQ(qf::test::ioErrorCode([&] { TextReader reader(path(relative)); }), code)
+            << relative;
 }
 
 TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
@@ -92,7 +84,7 @@ TEST_F(TextFileTest, UnreadableFileIsAccessDenied) {
         GTEST_SKIP() << "cannot take an unprivileged user's identity here";
     writeFile("secret.txt", "x");
     ASSERT_EQ(::chmod(path("secret.txt").c_str(), 0), 0);
-    EXPECT_EQ(ioErrorCode([&] { TextReader reader(path("secret.txt")); }), 5);
+    EXPECT_EQ(qf::test::ioErrorCode([&] { TextReader reader(path("secret.txt")); }), 5);
 }
 
 TEST_F(TextFileTest, WritesBytesAsGivenEachLineEndedByCrLf) {
@@ -124,7 +116,8 @@ TEST_F(TextFileTest, CreatingFailsWithTheCodeOfTheCause) {
         {"folder/sub", 5},       // a directory of that name: "File access denied"
     };
     for (const auto& [relative, code] : cases)
-        EXPECT_EQ(ioErrorCode([&] { TextWriter writer(path(relative)); }), code) << relative;
+        EXPECT_EQ(qf::test::ioErrorCode([&] { TextWriter writer(path(relative)); }), code)
+            << relative;
     EXPECT_FALSE(exists("nofolder"));
 }
 
@@ -134,7 +127,7 @@ TEST_F(TextFileTest, ReadOnlyFileCannotBeCreatedOverNorReplaced) {
     writeFile("locked.txt", "keep");
     ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0444), 0);
     for (const Replacing how : {Replacing::Truncate, Replacing::WhenStored})
-        EXPECT_EQ(ioErrorCode([&] { TextWriter writer(path("locked.txt"), how); }), 5);
+        EXPECT_EQ(qf::test::ioErrorCode([&] { TextWriter writer(path("locked.txt"), how); }), 5);
     EXPECT_EQ(readFile("locked.txt"), "keep");
     EXPECT_EQ(filesIn(root()), (std::vector<std::string>{"locked.txt"}));
 }
@@ -147,7 +140,7 @@ TEST_F(TextFileTest, ReplacingKeepsTheOldBytesUntilTheNewAreStored) {
         const FileSizeLimit limit(16); // the new line does not fit
         TextWriter writer(path("masks.dat"), Replacing::WhenStored);
         writer.writeLine(longLine);
-        EXPECT_EQ(ioErrorCode([&] { writer.close(); }), EFBIG);
+        EXPECT_EQ(qf::test::ioErrorCode([&] { writer.close(); }), EFBIG);
     }
     EXPECT_EQ(readFile("masks.dat"), "*.cs\r\n");
     EXPECT_EQ(filesIn(root()), (std::vector<std::string>{"masks.dat"}));
@@ -200,19 +193,13 @@ TEST_F(TextFileTest, ReplacingInAFolderThatTakesNoNewFileStillWritesTheFile) {
 TEST_F(TextFileTest, FullDiskIsReportedWhenClosing) {
     TextWriter writer("/dev/full");
     writer.writeLine("never stored");
-    try {
-        writer.close();
-        FAIL() << "close reported success on a full disk";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 101);
-        EXPECT_STREQ(e.what(), "Disk full");
-    }
+    qf::test::expectIoError([&] { writer.close(); }, 101, "Disk full");
 }
 
 TEST_F(TextFileTest, FifoWithoutReaderFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     // ENXIO has no entry of its own in the code table.
-    EXPECT_EQ(ioErrorCode([&] { TextWriter writer(path("pipe")); }), ENXIO);
+    EXPECT_EQ(qf::test::ioErrorCode([&] { TextWriter writer(path("pipe")); }), ENXIO);
     // With no writer the reader sees an empty text at once.
     TextReader reader(path("pipe"));
     EXPECT_EQ(reader.readLine(), "");

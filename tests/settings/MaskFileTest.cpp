@@ -2,6 +2,7 @@
 
 #include "host/IoError.h"
 #include "platform/window/ErrorBox.h"
+#include "support/IoErrors.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -25,12 +26,8 @@ protected:
 
 // The text the error box shows for what action raises, or "" when it raises nothing.
 std::string errorText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const IoError& e) {
-        return qf::platform::errorBoxText(e.what());
-    }
-    return {};
+    const auto error = qf::test::ioErrorOf(action);
+    return error ? qf::platform::errorBoxText(error->what()) : std::string();
 }
 
 } // namespace

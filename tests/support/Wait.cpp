@@ -1,14 +1,18 @@
 #include "support/Wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
-#include <QTimer>
 
 namespace qf::test {
 
-void runEventLoop(int ms) {
+void runUntilIdle() {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    // Connected after the program's own idle step, so it runs after that step.
+    const auto connection =
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &loop, [&loop] { loop.quit(); });
     loop.exec();
+    QObject::disconnect(connection);
 }
 
 } // namespace qf::test

@@ -2,6 +2,7 @@
 
 #include "host/Directory.h"
 #include "host/Drives.h"
+#include "platform/controls/BrowserLook.h"
 #include "platform/controls/DirectoryTree.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/ErrorBox.h"
@@ -72,12 +73,7 @@ struct DirectoryOutline::State {
 
 DirectoryOutline::DirectoryOutline(QWidget* parent)
     : QAbstractScrollArea(parent), state_(std::make_unique<State>()) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, QColor(0, 0, 128));
-    setPalette(colours);
+    applyBrowserLook(this);
     viewport()->setBackgroundRole(QPalette::Base);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);

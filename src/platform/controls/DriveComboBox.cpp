@@ -2,6 +2,7 @@
 
 #include "host/Directory.h"
 #include "host/Drives.h"
+#include "platform/controls/BrowserLook.h"
 #include "platform/pictures/FileSystemPictures.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/ErrorBox.h"
@@ -17,21 +18,14 @@ struct DriveComboBox::State {
 
 DriveComboBox::DriveComboBox(QWidget* parent)
     : QComboBox(parent), state_(std::make_unique<State>()) {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    setFont(font);
-    QPalette colours = palette();
-    const QColor navy(0, 0, 128);
-    colours.setColor(QPalette::Text, navy);
-    colours.setColor(QPalette::ButtonText, navy);
-    setPalette(colours);
+    applyBrowserLook(this);
     setIconSize(QSize(16, 16));
 
     state_->drives = host::listDrives();
     for (const auto& drive : state_->drives) {
         addItem(QIcon(drivePicture(drive.type)), toDisplay(drive.text));
         // The drop-down list draws with its own palette; the entries keep the selector's ink.
-        setItemData(count() - 1, navy, Qt::ForegroundRole);
+        setItemData(count() - 1, browserInk(), Qt::ForegroundRole);
     }
     const std::string startDrive = host::driveOf(state_->drives, host::currentDirectory());
     for (std::size_t i = 0; i < state_->drives.size(); ++i)

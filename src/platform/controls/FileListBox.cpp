@@ -2,6 +2,7 @@
 
 #include "host/Directory.h"
 #include "host/FileMatch.h"
+#include "platform/controls/BrowserLook.h"
 #include "platform/controls/FileListModel.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/WaitCursor.h"
@@ -16,12 +17,6 @@ namespace {
 
 const char* const designMask = "*.cs;*.txt;*.vol";
 
-QFont listFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    return font;
-}
-
 } // namespace
 
 FileListBox::FileListBox(QWidget* parent)
@@ -33,10 +28,7 @@ FileListBox::FileListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setFont(listFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80)); // navy
-    setPalette(colours);
+    applyBrowserLook(this);
 
     directory_ = host::currentDirectory();
     rereadList();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <string>
 
@@ -15,5 +16,12 @@ void showErrorBox(const std::string& message);
 // Runs a handler bound to a Qt signal or event. An exception escaping it ends the handler at
 // the failing step and is reported in the error box; it never reaches Qt's own frames.
 void guarded(const std::function<void()>& handler);
+
+// Binds a handler to a signal through the guard above, for as long as context lives.
+template <typename Sender, typename Signal>
+void connectGuarded(Sender* sender, Signal signal, QObject* context,
+                    std::function<void()> handler) {
+    QObject::connect(sender, signal, context, [handler = std::move(handler)] { guarded(handler); });
+}
 
 } // namespace qf::platform

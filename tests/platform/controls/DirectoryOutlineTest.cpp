@@ -3,6 +3,7 @@
 #include "host/Directory.h"
 #include "host/IoError.h"
 #include "platform/controls/FixtureDrives.h"
+#include "support/IoErrors.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 
@@ -281,12 +282,7 @@ TEST_F(DirectoryOutlineTest, FailedDriveChangeKeepsTheNodes) {
     const Strings before = shown();
     const std::string gone = path("gone");
 
-    try {
-        tree.setDrive(gone);
-        FAIL() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.code(), 2);
-    }
+    qf::test::expectIoError([&] { tree.setDrive(gone); }, 2);
     EXPECT_EQ(tree.drive(), gone);
     EXPECT_EQ(tree.directory(), path("d1/a"));
     EXPECT_EQ(shown(), before);

@@ -5,6 +5,7 @@
 #include "host/IoError.h"
 #include "platform/controls/FileListModel.h"
 #include "platform/window/WaitCursor.h"
+#include "support/IoErrors.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 
@@ -22,15 +23,6 @@ using qf::test::TempDirTest;
 using Names = std::vector<std::string>;
 
 namespace {
-
-int ioErrorCode(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const IoError& e) {
-        return e.code();
-    }
-    return 0;
-}
 
 class FileListBoxTest : public TempDirTest {
 protected:
@@ -200,7 +192,7 @@ TEST_F(FileListBoxTest, AFailedSwitchLeavesListAndCurrentDirectory) {
         {path("plain.dat"), 3},
     };
     for (const auto& [target, code] : cases) {
-        EXPECT_EQ(ioErrorCode([&] { list->setFileName(target); }), code) << target;
+        EXPECT_EQ(qf::test::ioErrorCode([&] { list->setFileName(target); }), code) << target;
         EXPECT_EQ(list->directory(), root());
         EXPECT_EQ(list->entries(), (Names{"a.cs"}));
         EXPECT_EQ(list->fileName(), path("a.cs"));
@@ -218,12 +210,12 @@ TEST_F(FileListBoxTest, ADirectoryWithoutPermission) {
     ASSERT_EQ(::chmod(path("unreadable").c_str(), 0111), 0);
     auto list = listIn();
 
-    EXPECT_EQ(ioErrorCode([&] { list->setFileName(path("locked")); }), 5);
+    EXPECT_EQ(qf::test::ioErrorCode([&] { list->setFileName(path("locked")); }), 5);
     EXPECT_EQ(list->directory(), root());
     EXPECT_EQ(list->entries(), (Names{"a.cs"}));
 
     // Entered but not readable: the list shows nothing of the old directory and says why.
-    EXPECT_EQ(ioErrorCode([&] { list->setFileName(path("unreadable")); }), 5);
+    EXPECT_EQ(qf::test::ioErrorCode([&] { list->setFileName(path("unreadable")); }), 5);
     EXPECT_EQ(list->directory(), path("unreadable"));
     EXPECT_EQ(list->entries(), Names{});
 }
@@ -254,7 +246,7 @@ TEST_F(FileListBoxTest, ADirectoryRemovedAfterItWasReadKeepsItsEntries) {
     setCurrentDirectory(root());
     std::filesystem::remove_all(path("doomed"));
 
-    EXPECT_EQ(ioErrorCode([&] { list->rereadList(); }), 2);
+    EXPECT_EQ(qf::test::ioErrorCode([&] { list->rereadList(); }), 2);
     EXPECT_EQ(list->entries(), (Names{"a.cs"}));
     EXPECT_EQ(list->fileName(), path("doomed/a.cs"));
     EXPECT_EQ(currentDirectory(), root());
@@ -327,12 +319,13 @@ TEST_F(FileListBoxTest, TheHourglassComesFromTheHundredAndFirstName) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    try {
-        WaitCursor cursor;
-        cursor.show();
-        throw IoError(5);
-    } catch (const IoError&) {
-    }
+    qf::test::expectIoError(
+        [] {
+            WaitCursor cursor;
+            cursor.show();
+            throw IoError(5);
+        },
+        5);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "put back also on failure";
 }
 
