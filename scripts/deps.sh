@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth
-          desktop-file-utils appstream dpkg-dev clang-format)
+          desktop-file-utils appstream dpkg-dev libglib2.0-bin xdg-utils man-db groff-base
+          lintian clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

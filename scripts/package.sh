@@ -7,8 +7,16 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$here/build-package"
 # A package build never reuses an old cache: a stale option or prefix would ship silently.
 rm -rf "$out"
+# The hardening flags Debian builds its own packages with (stack protector, fortified calls,
+# read-only relocations bound at start), asked for from where the paths are to be relative to.
+cd "$here"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DQUILLFEN_BUILD_TESTS=OFF -DQUILLFEN_BUILD_BENCH=OFF >/dev/null
+    -DQUILLFEN_BUILD_TESTS=OFF -DQUILLFEN_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_STRIP="$here/desktop/strip-for-package.sh" >/dev/null
 cmake --build "$out"
 cd "$out"
 cpack -G DEB

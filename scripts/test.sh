@@ -12,3 +12,7 @@ QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --preset default
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+# The Debian package as a user gets it, from its own release build in build-package/, checked
+# the way Debian checks its own: any error or warning from lintian fails the run.
+"$here/scripts/package.sh"
+lintian --fail-on error,warning --display-info "$here"/build-package/quillfen_*.deb
