@@ -1,5 +1,7 @@
 #include "host/Drives.h"
 
+#include "host/AsciiFold.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -145,17 +147,10 @@ bool isShown(const MountEntry& mount, const DriveHost& host) {
     return isNetworkType(mount.fsType) || isUserLocation(mount.mountPoint, host);
 }
 
-std::string asciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string entryText(const MountEntry& mount, DriveType type, const DriveHost& host) {
     const auto labelled = [&] {
         const std::string label = host.label ? host.label(mount.device) : std::string();
-        return mount.mountPoint + " [" + asciiLower(label) + "]";
+        return mount.mountPoint + " [" + foldAscii(label) + "]";
     };
     switch (type) {
     case DriveType::Removable:
@@ -164,7 +159,7 @@ std::string entryText(const MountEntry& mount, DriveType type, const DriveHost& 
     case DriveType::Remote:
         if (mount.source.empty() || mount.source == "none")
             return labelled();
-        return mount.mountPoint + " " + asciiLower(mount.source);
+        return mount.mountPoint + " " + foldAscii(mount.source);
     default:
         return labelled();
     }

@@ -1,5 +1,6 @@
 #include "host/NameLookup.h"
 
+#include "host/AsciiFold.h"
 #include "host/Directory.h"
 #include "host/IoError.h"
 
@@ -8,10 +9,6 @@
 namespace qf::host {
 
 namespace {
-
-char foldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
