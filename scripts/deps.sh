@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth
           desktop-file-utils appstream dpkg-dev clang-format)
+# The window-manager hints are written through libxcb.
+packages+=(libxcb1-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,8 +4,12 @@
 #include "forms/Sdimain.h"
 #include "platform/controls/GraphicControls.h"
 #include "platform/pictures/JpegImage.h"
+#include "platform/text/DisplayText.h"
 #include "platform/text/Fonts.h"
+#include "platform/window/ApplicationTitle.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
+#include "platform/window/X11WindowHints.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,6 +38,8 @@ protected:
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Never drawn, but it is what the taskbar shows for the program while the splash is up.
+    setWindowTitle(qf::platform::toDisplay(qf::platform::applicationTitle()));
     setFixedSize(393, 318);
     setAutoFillBackground(true);
     setPalette(QPalette(palette().color(QPalette::Button)));
@@ -82,6 +88,7 @@ QLabel* TForm3::addLabel(int left, int top, int designWidth, const QString& text
 void TForm3::showEvent(QShowEvent* event) {
     // Shown again as the About window it stays where it stood.
     placement_.apply(this);
+    qf::platform::forbidMoveAndResize(this);
     QWidget::showEvent(event);
 }
 
@@ -89,6 +96,7 @@ void TForm3::showMainWindow() {
     hide();
     SDIAppForm->show();
     SDIAppForm->activateWindow();
+    qf::platform::followShownWindow();
 }
 
 void TForm3::Image1Click() {

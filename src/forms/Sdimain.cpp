@@ -14,6 +14,7 @@
 #include "platform/window/HintTracker.h"
 #include "platform/window/Hints.h"
 #include "platform/window/ShortcutDispatcher.h"
+#include "platform/window/WindowOwner.h"
 #include "preview/view/PreviewEdit.h"
 
 #include <QAction>
@@ -322,6 +323,8 @@ void TSDIAppForm::FileExit1Execute() {
 void TSDIAppForm::About1Click() {
     hide();
     Form3->show();
+    // Dialogs left open stay up, in front of the splash now.
+    qf::platform::followShownWindow();
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Rename"));
     setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     createComponents();
+    qf::platform::belongToShownWindow(this);
     qf::platform::placeAtDesignFrame(this, QRect(192, 110, 405, 120));
 }
 
