@@ -5,6 +5,7 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/controls/LightBase.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/pictures/ImageList.h"
@@ -167,7 +168,6 @@ void TSDIAppForm::createToolBar() {
 void TSDIAppForm::createPanes() {
     TabbedNotebook1 = new qf::platform::TabbedNotebook(client_);
     TabbedNotebook1->setGeometry(0, 36, 229, 345);
-    colourText(TabbedNotebook1->tabBar(), palette().color(QPalette::ButtonText));
     QWidget* page1 = TabbedNotebook1->addPage(QStringLiteral("Directories/Drives"));
     QWidget* page2 = TabbedNotebook1->addPage(QStringLiteral("Files"));
 
@@ -187,6 +187,7 @@ void TSDIAppForm::createPanes() {
     }
 
     RichEdit1 = new qf::preview::PreviewEdit(client_);
+    qf::platform::applyLightBase(RichEdit1);
     RichEdit1->setGeometry(232, 36, 336, 345);
     setHint(RichEdit1, "This is the preview box");
 

@@ -3,6 +3,7 @@
 #include "host/Directory.h"
 #include "host/Drives.h"
 #include "platform/controls/DirectoryTree.h"
+#include "platform/controls/LightBase.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/ErrorBox.h"
 
@@ -83,6 +84,7 @@ DirectoryOutline::DirectoryOutline(QWidget* parent)
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    applyLightBase(this);
 
     state_->directory = host::currentDirectory();
     state_->drive = host::driveOfPath(state_->directory);

@@ -3,6 +3,7 @@
 #include "host/Directory.h"
 #include "host/FileMatch.h"
 #include "platform/controls/FileListModel.h"
+#include "platform/controls/LightBase.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/WaitCursor.h"
 
@@ -33,6 +34,7 @@ FileListBox::FileListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    applyLightBase(this);
     setFont(listFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80)); // navy
