@@ -4,8 +4,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth
           desktop-file-utils appstream dpkg-dev clang-format)
-# The window-manager hints are written through libxcb.
-packages+=(libxcb1-dev)
+# The window-manager hints are written through libxcb; the accessibility tests switch Qt's
+# accessibility on as a screen reader would, through Qt's platform layer.
+packages+=(libxcb1-dev qt6-base-private-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

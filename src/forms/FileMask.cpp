@@ -46,6 +46,7 @@ void TForm2::createComponents() {
     // The field belongs to the window, not to the frame it is drawn over.
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(76, 40, 303, 21);
+    Edit1->setAccessibleName(QStringLiteral("File Masks"));
     // A line edit keeps only 32767 characters by default; OK would then store a settings line
     // cut short.
     Edit1->setMaxLength(std::numeric_limits<int>::max());

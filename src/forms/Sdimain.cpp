@@ -160,6 +160,8 @@ void TSDIAppForm::createToolBar() {
     ToolButton2->setEnabled(false);
     ToolButton3 = ToolBar1->addButton(136, ImageList1->icon(11));
     ToolButton3->setCheckable(true);
+    // No hint, but a screen reader needs a name for it: its glyph is the context-help pointer.
+    ToolButton3->setAccessibleName(QStringLiteral("Context Help"));
     ToolButton3->setEnabled(false);
     for (QToolButton* bound : {ToolButton9, ToolButton5})
         bound->setToolTipDuration(2500);
@@ -186,7 +188,12 @@ void TSDIAppForm::createPanes() {
         colourText(browser, QColor(0, 0, 128));
     }
 
+    DriveComboBox1->setAccessibleName(QStringLiteral("Drives"));
+    DirectoryOutline1->setAccessibleName(QStringLiteral("Directories"));
+    FileListBox1->setAccessibleName(QStringLiteral("Files"));
+
     RichEdit1 = new qf::preview::PreviewEdit(client_);
+    RichEdit1->setAccessibleName(QStringLiteral("Preview"));
     qf::platform::applyLightBase(RichEdit1);
     RichEdit1->setGeometry(232, 36, 336, 345);
     setHint(RichEdit1, "This is the preview box");

@@ -29,6 +29,7 @@ void TCreateDirect::createComponents() {
     Label1->adjustSize();
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(8, 32, 201, 21);
+    Edit1->setAccessibleName(QStringLiteral("Directory name"));
     Edit1->setFocus();
 
     // A speed button: pressing it leaves the focus in the field.

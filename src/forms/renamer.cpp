@@ -38,6 +38,7 @@ void TForm1::createComponents() {
     // The field belongs to the window, not to the frame it is drawn over.
     Edit2 = new QLineEdit(this);
     Edit2->setGeometry(104, 28, 273, 21);
+    Edit2->setAccessibleName(QStringLiteral("New File Name"));
     Edit2->raise();
 
     Button2 = new QPushButton(QStringLiteral("Cancel"), GroupBox1);
