@@ -15,8 +15,11 @@ namespace qf::platform {
 namespace {
 
 // The index of the row showing path, or -1 when no shown row does (collapsed away, or the
-// tree was built anew for another drive).
-int indexOfPath(const DirectoryOutline* tree, const std::string& path) {
+// tree was built anew for another drive). The row is looked for where it was last found first,
+// so that a reader walking the rows does not search the whole tree for each.
+int indexOfPath(const DirectoryOutline* tree, const std::string& path, int hint) {
+    if (hint >= 0 && hint < tree->rowCount() && tree->row(hint).path == path)
+        return hint;
     for (int index = 0; index < tree->rowCount(); ++index)
         if (tree->row(index).path == path)
             return index;
@@ -27,7 +30,8 @@ int indexOfPath(const DirectoryOutline* tree, const std::string& path) {
 // come and go.
 class RowAccessible : public QAccessibleInterface {
 public:
-    RowAccessible(DirectoryOutline* tree, std::string path) : tree_(tree), path_(std::move(path)) {}
+    RowAccessible(DirectoryOutline* tree, std::string path, int index)
+        : tree_(tree), path_(std::move(path)), hint_(index) {}
 
     bool isValid() const override { return tree_ && index() >= 0; }
     QObject* object() const override { return nullptr; }
@@ -81,7 +85,10 @@ public:
         return state;
     }
 
-    int index() const { return tree_ ? indexOfPath(tree_, path_) : -1; }
+    int index() const {
+        hint_ = tree_ ? indexOfPath(tree_, path_, hint_) : -1;
+        return hint_;
+    }
 
 private:
     // Where the row stands in the viewport, scrolled as it is.
@@ -91,6 +98,7 @@ private:
 
     QPointer<DirectoryOutline> tree_;
     std::string path_;
+    mutable int hint_;
 };
 
 class DirectoryOutlineAccessible : public QAccessibleWidget {
@@ -111,7 +119,7 @@ public:
         const std::string path = tree()->row(index).path;
         if (const auto known = rows_.find(path); known != rows_.end())
             return QAccessible::accessibleInterface(known->second);
-        auto* row = new RowAccessible(tree(), path);
+        auto* row = new RowAccessible(tree(), path, index);
         rows_[path] = QAccessible::registerAccessibleInterface(row);
         return row;
     }
