@@ -13,6 +13,10 @@ namespace qf::preview {
 
 namespace {
 
+// Words and colour runs are looked for this far around an offset at most: a binary file can
+// hold a "line" of many megabytes.
+constexpr int kReach = 4096;
+
 // Positions are byte offsets of the loaded text; each byte shows as one character, so they are
 // the character offsets too. Offsets past INT_MAX (a text of more than 2 GiB) are not reachable.
 class PreviewEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -81,7 +85,7 @@ public:
         const QColor colour = pane()->colourAt(offset(at));
         int begin = at;
         int end = at + 1;
-        const auto [lineBegin, lineEnd] = lineAround(at);
+        const auto [lineBegin, lineEnd] = nearbyLine(at);
         while (begin > lineBegin && pane()->colourAt(offset(begin - 1)) == colour)
             --begin;
         while (end < lineEnd && pane()->colourAt(offset(end)) == colour)
@@ -167,9 +171,16 @@ private:
         return {clamp(begin), clamp(end)};
     }
 
+    // The line holding at, cut to kReach on either side of it.
+    std::pair<int, int> nearbyLine(int at) const {
+        const auto [begin, end] = lineAround(at);
+        return {std::max(begin, at - std::min(at, kReach)),
+                std::min(end, at + std::min(INT_MAX - at, kReach))};
+    }
+
     void wordAround(int at, QAccessible::TextBoundaryType boundary, int* startOffset,
                     int* endOffset) const {
-        const auto [lineBegin, lineEnd] = lineAround(at);
+        const auto [lineBegin, lineEnd] = nearbyLine(at);
         const QString line = text(lineBegin, lineEnd);
         QTextBoundaryFinder finder(boundary == QAccessible::WordBoundary
                                        ? QTextBoundaryFinder::Word
