@@ -5,6 +5,9 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-
           libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth
           desktop-file-utils appstream dpkg-dev libglib2.0-bin xdg-utils man-db groff-base
           lintian clang-format)
+# The window-manager hints are written through libxcb; the accessibility tests switch Qt's
+# accessibility on as a screen reader would, through Qt's platform layer.
+packages+=(libxcb1-dev qt6-base-private-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,9 +3,14 @@
 #include "Resources.h"
 #include "forms/Sdimain.h"
 #include "platform/controls/GraphicControls.h"
+#include "platform/controls/LightBase.h"
 #include "platform/pictures/JpegImage.h"
+#include "platform/text/DisplayText.h"
 #include "platform/text/Fonts.h"
+#include "platform/window/ApplicationTitle.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
+#include "platform/window/X11WindowHints.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,9 +39,12 @@ protected:
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Never drawn, but it is what the taskbar shows for the program while the splash is up.
+    setWindowTitle(qf::platform::toDisplay(qf::platform::applicationTitle()));
     setFixedSize(393, 318);
     setAutoFillBackground(true);
-    setPalette(QPalette(palette().color(QPalette::Button)));
+    // The credits stand on the white panel in the window-text colour of the light base.
+    qf::platform::applyLightBase(this);
     setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     using qf::platform::Picture;
@@ -60,7 +68,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     heading.setItalic(true);
     Label1 = addLabel(137, 211, 122, QStringLiteral("This was made by :"), heading);
     QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    // A red deep enough to read on the white panel (5:1; pure red gives 4:1).
+    red.setColor(QPalette::WindowText, QColor(220, 0, 0));
     Label1->setPalette(red);
     Label2 = addLabel(148, 234, 95, QStringLiteral("R o w a n   H a l e"), font());
     Label3 = addLabel(155, 255, 82, QStringLiteral("I d a   M a r s h"), font());
@@ -82,6 +91,7 @@ QLabel* TForm3::addLabel(int left, int top, int designWidth, const QString& text
 void TForm3::showEvent(QShowEvent* event) {
     // Shown again as the About window it stays where it stood.
     placement_.apply(this);
+    qf::platform::forbidMoveAndResize(this);
     QWidget::showEvent(event);
 }
 
@@ -89,6 +99,7 @@ void TForm3::showMainWindow() {
     hide();
     SDIAppForm->show();
     SDIAppForm->activateWindow();
+    qf::platform::followShownWindow();
 }
 
 void TForm3::Image1Click() {

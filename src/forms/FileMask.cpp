@@ -6,6 +6,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
 #include "settings/MaskFile.h"
 
 #include <QGroupBox>
@@ -19,10 +20,11 @@ TForm2* Form2 = nullptr;
 using qf::platform::connectGuarded;
 using qf::platform::guarded;
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Window) {
+TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Set File Masks"));
     setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     createComponents();
+    qf::platform::belongToShownWindow(this);
     qf::platform::placeAtDesignFrame(this, QRect(192, 110, 395, 132));
     // A settings file that cannot be read is reported, and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -45,6 +47,7 @@ void TForm2::createComponents() {
     // The field belongs to the window, not to the frame it is drawn over.
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(76, 40, 303, 21);
+    Edit1->setAccessibleName(QStringLiteral("File Masks"));
     // A line edit keeps only 32767 characters by default; OK would then store a settings line
     // cut short.
     Edit1->setMaxLength(std::numeric_limits<int>::max());

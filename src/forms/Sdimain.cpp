@@ -6,6 +6,7 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/controls/LightBase.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/pictures/ImageList.h"
@@ -15,6 +16,7 @@
 #include "platform/window/HintTracker.h"
 #include "platform/window/Hints.h"
 #include "platform/window/ShortcutDispatcher.h"
+#include "platform/window/WindowOwner.h"
 #include "preview/view/PreviewEdit.h"
 
 #include <QAction>
@@ -37,17 +39,7 @@ using qf::platform::ShortcutDispatcher;
 
 namespace layout = qf::forms::layout;
 
-namespace {
-
-void colourText(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
-} // namespace
+namespace {} // namespace
 
 TSDIAppForm::TSDIAppForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Quillfen - Project Manager"));
@@ -149,6 +141,8 @@ void TSDIAppForm::createToolBar() {
     ToolButton2->setEnabled(false);
     ToolButton3 = ToolBar1->addButton(136, ImageList1->icon(11));
     ToolButton3->setCheckable(true);
+    // No hint, but a screen reader needs a name for it: its glyph is the context-help pointer.
+    ToolButton3->setAccessibleName(QStringLiteral("Context Help"));
     ToolButton3->setEnabled(false);
     for (QToolButton* bound : {ToolButton9, ToolButton5})
         bound->setToolTipDuration(2500);
@@ -157,7 +151,6 @@ void TSDIAppForm::createToolBar() {
 void TSDIAppForm::createPanes() {
     TabbedNotebook1 = new qf::platform::TabbedNotebook(client_);
     TabbedNotebook1->setGeometry(layout::kNotebook);
-    colourText(TabbedNotebook1->tabBar(), palette().color(QPalette::ButtonText));
     QWidget* page1 = TabbedNotebook1->addPage(QStringLiteral("Directories/Drives"));
     QWidget* page2 = TabbedNotebook1->addPage(QStringLiteral("Files"));
 
@@ -171,7 +164,13 @@ void TSDIAppForm::createPanes() {
     setHint(FileListBox1,
             "To preview a file right click and select preview - or double click to edit");
 
+    DriveComboBox1->setAccessibleName(QStringLiteral("Drives"));
+    DirectoryOutline1->setAccessibleName(QStringLiteral("Directories"));
+    FileListBox1->setAccessibleName(QStringLiteral("Files"));
+
     RichEdit1 = new qf::preview::PreviewEdit(client_);
+    RichEdit1->setAccessibleName(QStringLiteral("Preview"));
+    qf::platform::applyLightBase(RichEdit1);
     RichEdit1->setGeometry(layout::kPreview);
     setHint(RichEdit1, "This is the preview box");
 
@@ -313,6 +312,8 @@ void TSDIAppForm::FileExit1Execute() {
 void TSDIAppForm::About1Click() {
     hide();
     Form3->show();
+    // Dialogs left open stay up, in front of the splash now.
+    qf::platform::followShownWindow();
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@ TCreateDirect::TCreateDirect(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Create Directory"));
     setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     createComponents();
+    qf::platform::belongToShownWindow(this);
     qf::platform::placeAtDesignFrame(this, QRect(280, 164, 321, 90));
 }
 
@@ -27,6 +29,7 @@ void TCreateDirect::createComponents() {
     Label1->adjustSize();
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(8, 32, 201, 21);
+    Edit1->setAccessibleName(QStringLiteral("Directory name"));
     Edit1->setFocus();
 
     // A speed button: pressing it leaves the focus in the field.

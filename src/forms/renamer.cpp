@@ -8,6 +8,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/Placement.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Rename"));
     setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     createComponents();
+    qf::platform::belongToShownWindow(this);
     qf::platform::placeAtDesignFrame(this, QRect(192, 110, 405, 120));
 }
 
@@ -36,6 +38,7 @@ void TForm1::createComponents() {
     // The field belongs to the window, not to the frame it is drawn over.
     Edit2 = new QLineEdit(this);
     Edit2->setGeometry(104, 28, 273, 21);
+    Edit2->setAccessibleName(QStringLiteral("New File Name"));
     Edit2->raise();
 
     Button2 = new QPushButton(QStringLiteral("Cancel"), GroupBox1);

@@ -1,5 +1,6 @@
 #include "platform/controls/BrowserLook.h"
 
+#include "platform/controls/LightBase.h"
 #include "platform/text/Fonts.h"
 
 #include <QPalette>
@@ -18,6 +19,7 @@ void applyBrowserLook(QWidget* control) {
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         colours.setColor(role, browserInk());
     control->setPalette(colours);
+    applyLightBase(control);
 }
 
 } // namespace qf::platform

@@ -3,6 +3,7 @@
 #include "host/Directory.h"
 #include "host/Drives.h"
 #include "platform/controls/BrowserLook.h"
+#include "platform/controls/DirectoryOutlineAccessible.h"
 #include "platform/controls/DirectoryTree.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/ErrorBox.h"
@@ -79,6 +80,7 @@ DirectoryOutline::DirectoryOutline(QWidget* parent)
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    installDirectoryOutlineAccessibility();
 
     state_->directory = host::currentDirectory();
     state_->drive = host::driveOfPath(state_->directory);
@@ -121,6 +123,7 @@ void DirectoryOutline::setDirectory(const std::string& path) {
     if (full == state_->drive) {
         state_->selected = state_->tree.walkTo(full);
         rowsChanged();
+        announceSelection(this, state_->selected->row);
     }
     reportChange();
 }
@@ -135,10 +138,21 @@ void DirectoryOutline::paintPending() {
 
 std::vector<DirectoryOutline::Row> DirectoryOutline::rows() const {
     std::vector<Row> shown;
-    for (const auto* node : state_->tree.rows())
-        shown.push_back(
-            {state_->tree.pathOf(node), node->depth, pictureOf(node), node == state_->selected});
+    for (int index = 0; index < rowCount(); ++index)
+        shown.push_back(row(index));
     return shown;
+}
+
+int DirectoryOutline::rowCount() const {
+    return static_cast<int>(state_->tree.rows().size());
+}
+
+DirectoryOutline::Row DirectoryOutline::row(int index) const {
+    const DirectoryTree::Node* node = state_->tree.rows().at(static_cast<std::size_t>(index));
+    const bool hasChildren = !node->children.empty();
+    return {state_->tree.pathOf(node),    node->depth, pictureOf(node),
+            node == state_->selected,     node->name,  !node->read || hasChildren,
+            node->expanded && hasChildren};
 }
 
 // Starts the tree over for its drive and walks down to its directory.
@@ -147,6 +161,7 @@ void DirectoryOutline::build() {
     state_->pressed = nullptr;
     state_->selected = state_->tree.walkTo(state_->directory);
     rowsChanged();
+    announceSelection(this, state_->selected ? state_->selected->row : -1);
     reportChange();
 }
 
@@ -156,6 +171,7 @@ void DirectoryOutline::reportChange() {
 }
 
 void DirectoryOutline::rowsChanged() {
+    announceRowsChanged(this);
     updateScrollBars();
     if (state_->selected)
         ensureVisible(state_->selected->row);
@@ -330,12 +346,20 @@ void DirectoryOutline::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// A screen reader takes the focus on to the selected row, as in any tree.
+void DirectoryOutline::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (state_->selected)
+        announceSelection(this, state_->selected->row);
+}
+
 void DirectoryOutline::select(DirectoryTree::Node* node) {
     if (node == state_->selected)
         return;
     state_->selected = node;
     ensureVisible(node->row);
     viewport()->update();
+    announceSelection(this, node->row);
     setDirectory(state_->tree.pathOf(node));
 }
 
@@ -349,19 +373,26 @@ void DirectoryOutline::toggle(DirectoryTree::Node* node) {
 void DirectoryOutline::expand(DirectoryTree::Node* node) {
     state_->tree.expand(node);
     rowsChanged();
+    announceExpansion(this, node->row);
 }
 
 // A selection hidden by the collapse moves up to the collapsed node; the directory stays.
 void DirectoryOutline::collapse(DirectoryTree::Node* node) {
     state_->tree.collapse(node);
-    if (DirectoryTree::isWithin(state_->selected, node))
+    const bool selectionMoved =
+        state_->selected != node && DirectoryTree::isWithin(state_->selected, node);
+    if (selectionMoved)
         state_->selected = node;
     rowsChanged();
+    announceExpansion(this, node->row);
+    if (selectionMoved)
+        announceSelection(this, node->row);
 }
 
 void DirectoryOutline::expandAll(DirectoryTree::Node* node) {
     state_->tree.expandAll(node);
     rowsChanged();
+    announceExpansion(this, node->row);
 }
 
 } // namespace qf::platform

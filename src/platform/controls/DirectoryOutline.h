@@ -39,8 +39,13 @@ public:
         int depth;
         FolderPicture picture;
         bool selected;
+        std::string name; // as the row shows it
+        bool expandable;  // not read yet, or read with subdirectories
+        bool expanded;    // its subdirectories are shown
     };
     std::vector<Row> rows() const;
+    int rowCount() const;
+    Row row(int index) const;
 
     // Bound by the window: the tree's directory changed.
     std::function<void()> onChange;
@@ -55,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

@@ -3,10 +3,12 @@
 #include "host/Directory.h"
 #include "host/Drives.h"
 #include "platform/controls/BrowserLook.h"
+#include "platform/controls/LightBase.h"
 #include "platform/pictures/FileSystemPictures.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/ErrorBox.h"
 
+#include <QAbstractItemView>
 #include <vector>
 
 namespace qf::platform {
@@ -33,6 +35,8 @@ DriveComboBox::DriveComboBox(QWidget* parent)
             setCurrentIndex(static_cast<int>(i));
     state_->drive = startDrive;
     reportChange();
+    // The drop-down list takes the desktop's menu palette otherwise.
+    applyLightBase(view());
 
     connect(this, &QComboBox::activated, this,
             [this](int index) { guarded([&] { pick(index); }); });

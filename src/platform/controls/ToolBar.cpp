@@ -1,5 +1,6 @@
 #include "platform/controls/ToolBar.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QToolButton>
 
@@ -31,6 +32,8 @@ QToolButton* ToolBar::addButton(int left, const QIcon& glyph) {
 QToolButton* ToolBar::addActionButton(int left, QAction* action) {
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);
+    // Named by the action's tooltip: its text would carry the shortcut after a tab.
+    button->setAccessibleName(action->toolTip());
     return placeButton(button, left);
 }
 

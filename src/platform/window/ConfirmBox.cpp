@@ -1,6 +1,7 @@
 #include "platform/window/ConfirmBox.h"
 
 #include "platform/text/DisplayText.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@ protected:
 
 bool askYesNo(const std::string& text, const std::string& caption) {
     YesNoBox box(toDisplay(text), toDisplay(caption));
+    belongToShownWindow(&box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/text/DisplayText.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -16,10 +17,11 @@ std::string errorBoxText(const std::string& message) {
 
 void showErrorBox(const std::string& message) {
     // Owned by no window and application-modal, so every window of the program is disabled
-    // while it is up, whichever of them raised it.
+    // while it is up, whichever of them raised it; it stands in front of the shown window.
     QMessageBox box(QMessageBox::Critical, toDisplay(applicationTitle()),
                     toDisplay(errorBoxText(message)), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    belongToShownWindow(&box);
     box.exec();
 }
 

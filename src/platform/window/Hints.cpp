@@ -21,6 +21,8 @@ QString hintLongPart(const QString& hint) {
 
 void setHint(QWidget* widget, const QString& hint) {
     widget->setProperty(kHint, hint);
+    // What the status bar says of a control, a screen reader says after its name.
+    widget->setAccessibleDescription(hintLongPart(hint));
 }
 
 QString hintOf(const QWidget* widget) {
@@ -37,6 +39,8 @@ QString hintOf(const QAction* item) {
 
 void setToolButtonHint(QWidget* button, const QString& hint) {
     setHint(button, hint);
+    // A glyph-only button has no text to be read by; its tooltip names it.
+    button->setAccessibleName(hintShortPart(hint));
     button->setToolTip(hintShortPart(hint));
     button->setToolTipDuration(2500);
 }

@@ -17,7 +17,8 @@ QString hintOf(const QWidget* widget);
 void setHint(QAction* item, const QString& hint);
 QString hintOf(const QAction* item);
 
-// A tool button's hint also gives it its tooltip, shown for 2.5 s.
+// A widget's hint also describes it to screen readers (the long part). A tool button's hint
+// also gives it its tooltip, shown for 2.5 s, and its accessible name (the short part).
 void setToolButtonHint(QWidget* button, const QString& hint);
 
 } // namespace qf::platform

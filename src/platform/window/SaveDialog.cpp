@@ -1,6 +1,7 @@
 #include "platform/window/SaveDialog.h"
 
 #include "platform/text/DisplayText.h"
+#include "platform/window/WindowOwner.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -26,6 +27,7 @@ bool SaveDialog::execute() {
     // drive it.
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    belongToShownWindow(&dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -4,6 +4,7 @@
 #include "preview/PreviewText.h"
 #include "preview/Windows1252.h"
 #include "preview/view/PreviewColumns.h"
+#include "preview/view/PreviewEditAccessible.h"
 #include "preview/view/PreviewGlyphs.h"
 
 #include <QClipboard>
@@ -79,6 +80,7 @@ PreviewEdit::PreviewEdit(QWidget* parent)
     viewport()->setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Base);
     updateScrollBars();
+    installPreviewEditAccessibility();
 }
 
 PreviewEdit::~PreviewEdit() = default;
@@ -125,6 +127,7 @@ void PreviewEdit::reset() {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    announceNewText(this);
 }
 
 void PreviewEdit::colourLineTails(LineTailRule rule, QColor colour) {
@@ -141,6 +144,7 @@ void PreviewEdit::select(std::size_t anchor, std::size_t caret) {
     state_->goalX.reset();
     ensureCaretVisible();
     viewport()->update();
+    announceCaret(this);
 }
 
 std::size_t PreviewEdit::textLength() const {
@@ -342,6 +346,7 @@ void PreviewEdit::moveCaret(std::size_t pos, bool extend) {
         state_->anchor = state_->caret;
     ensureCaretVisible();
     viewport()->update();
+    announceCaret(this);
 }
 
 std::size_t PreviewEdit::positionAt(QPoint point) const {

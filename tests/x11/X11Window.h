@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace qf::test {
+
+// What a window manager and a taskbar read off one top-level window of ours, through the X11
+// connection Qt holds. Atoms are given by name.
+struct X11Window {
+    bool mapped = false;
+    QString wmName;  // WM_NAME
+    QString netName; // _NET_WM_NAME
+    std::uint32_t transientFor = 0;
+    QStringList types;  // _NET_WM_WINDOW_TYPE, most specific first
+    QStringList states; // _NET_WM_STATE
+    std::vector<std::uint32_t> motifHints;
+};
+
+X11Window readX11Window(QWidget* window);
+std::uint32_t x11Id(QWidget* window);
+
+// The titles a taskbar shows for the program: its mapped top-level windows that neither skip
+// the taskbar nor are transient for another window, and are normal windows.
+QStringList taskbarEntries();
+
+} // namespace qf::test
