@@ -1,178 +1,168 @@
 #include "preview/PreviewText.h"
 
-#include "host/IoError.h"
+#include "preview/PreviewFile.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qf::preview {
 
 namespace {
 
-const char* find(const char* p, const char* end, char c) {
-    // An empty text has no buffer at all, and memchr must not be handed a null pointer even
-    // for zero bytes.
-    if (p == end)
-        return end;
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    return hit ? static_cast<const char*>(hit) : end;
+// Calls found with the offset of every CR and LF among the n bytes at p, in order. Sixteen
+// bytes are compared at a time, so a text is scanned for both kinds of break in one pass at
+// about the speed of a memchr for one.
+template <class Found> void forEachBreakByte(const char* p, std::size_t n, Found&& found) {
+    using Block = unsigned char __attribute__((vector_size(16)));
+    constexpr auto cr = static_cast<unsigned char>('\r');
+    constexpr auto lf = static_cast<unsigned char>('\n');
+    std::size_t at = 0;
+    for (; at + sizeof(Block) <= n; at += sizeof(Block)) {
+        Block bytes;
+        std::memcpy(&bytes, p + at, sizeof bytes);
+        const auto hits = (bytes == cr) | (bytes == lf);
+        std::uint64_t words[2];
+        static_assert(sizeof hits == sizeof words);
+        std::memcpy(words, &hits, sizeof words);
+        for (std::size_t w = 0; w < 2; ++w) {
+            // A hit is a byte of all ones; the lowest byte of a word is the first in the text.
+            std::uint64_t word = words[w];
+            if constexpr (std::endian::native == std::endian::big)
+                word = __builtin_bswap64(word);
+            while (word) {
+                const auto lane = static_cast<std::size_t>(std::countr_zero(word)) / 8;
+                found(at + 8 * w + lane);
+                word &= ~(std::uint64_t{0xFF} << (8 * lane));
+            }
+        }
+    }
+    for (; at < n; ++at)
+        if (p[at] == '\r' || p[at] == '\n')
+            found(at);
 }
 
 } // namespace
 
-// The raw bytes are in the buffer. Most files already have CR LF breaks, or none at all, and
-// are only scanned; the others grow by one byte for each lone CR or LF, made room for in one
-// pass from the back, so the text never needs a second buffer.
-void PreviewText::convertLineBreaks() {
-    const char* const begin = bytes_.get();
-    const char* const end = begin + size_;
-    // Raw offsets at which a byte is inserted: a CR before a lone LF, an LF after a lone CR.
-    std::vector<std::size_t> inserts;
-    // Sized for one line per LF up front: on a file of a gigabyte, a table that doubles as it
-    // goes would hold its old and new copies at once, hundreds of megabytes beyond the text.
-    lineStarts_.clear();
-    lineStarts_.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')) + 1);
-    lineStarts_.push_back(0);
-    const char* cr = find(begin, end, '\r');
-    const char* lf = find(begin, end, '\n');
-    for (const char* p = begin; p < end;) {
-        const char* brk = std::min(cr, lf);
-        if (brk == end)
-            break;
-        if (*brk == '\n') {
-            inserts.push_back(static_cast<std::size_t>(brk - begin));
-            p = brk + 1;
-        } else if (brk + 1 < end && brk[1] == '\n') {
-            p = brk + 2;
-        } else {
-            p = brk + 1;
-            inserts.push_back(static_cast<std::size_t>(p - begin));
-        }
-        lineStarts_.push_back(static_cast<std::size_t>(p - begin) + inserts.size());
-        if (cr < p)
-            cr = find(p, end, '\r');
-        if (lf < p)
-            lf = find(p, end, '\n');
-    }
-    if (inserts.empty())
-        return;
-
-    const std::size_t rawSize = size_;
-    resize(rawSize + inserts.size());
-    char* const bytes = bytes_.get();
-    std::size_t segmentEnd = rawSize;
-    for (std::size_t j = inserts.size(); j-- > 0;) {
-        const std::size_t at = inserts[j];
-        const char inserted = at < rawSize && bytes[at] == '\n' ? '\r' : '\n';
-        std::memmove(bytes + at + j + 1, bytes + at, segmentEnd - at);
-        bytes[at + j] = inserted;
-        segmentEnd = at;
-    }
-}
-
-void PreviewText::resize(std::size_t size) {
-    if (size > capacity_) {
-        const std::size_t wanted = std::max(size, capacity_ + capacity_ / 2);
-        char* moved = static_cast<char*>(std::realloc(bytes_.get(), wanted));
-        if (!moved)
-            throw std::bad_alloc();
-        // realloc has already released the old block.
-        (void)bytes_.release();
-        bytes_.reset(moved);
-        capacity_ = wanted;
-    }
-    size_ = size;
-}
-
-PreviewText::PreviewText() : lineStarts_(1, 0) {}
-PreviewText::PreviewText(PreviewText&& other) noexcept : PreviewText() {
+PreviewText::PreviewText(PreviewText&& other) noexcept {
     *this = std::move(other);
 }
 
 // The moved-from text is left empty, with its one empty line.
 PreviewText& PreviewText::operator=(PreviewText&& other) noexcept {
-    bytes_ = std::move(other.bytes_);
+    memory_ = std::move(other.memory_);
     size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-    lineStarts_ = std::exchange(other.lineStarts_, std::vector<std::size_t>(1, 0));
+    crWaits_ = std::exchange(other.crWaits_, false);
+    lineStarts_ = std::move(other.lineStarts_);
+    longestEnded_ = std::exchange(other.longestEnded_, 0);
     return *this;
 }
 PreviewText::~PreviewText() = default;
 
 PreviewText PreviewText::fromBytes(std::string_view raw) {
     PreviewText text;
-    text.resize(raw.size());
-    if (!raw.empty())
-        std::memcpy(text.bytes_.get(), raw.data(), raw.size());
-    text.convertLineBreaks();
+    text.append(raw);
+    text.finish();
     return text;
 }
-
-namespace {
-
-// An open file descriptor, closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-[[noreturn]] void cannotOpen(const std::string& path) {
-    throw std::runtime_error("Cannot open file " + path);
-}
-
-} // namespace
 
 PreviewText PreviewText::load(const std::string& path) {
-    // O_NONBLOCK so that a FIFO put in the file's place cannot hang the program in open(); it
-    // has no effect on the regular files that are read below.
-    const FileDescriptor fd(path.empty() ? -1
-                                         : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        cannotOpen(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        cannotOpen(path);
-
-    // Read straight into the text's own buffer, with room for the bytes that lone line breaks
-    // add in a binary file; pages of the room that stay unused are never touched and cost no
-    // memory. A file that grew since fstat keeps going.
+    PreviewFile file(path);
     PreviewText text;
-    const auto fileSize = static_cast<std::size_t>(st.st_size);
-    text.resize(fileSize + fileSize / 32 + 4096);
-    std::size_t got = 0;
-    while (true) {
-        if (got == text.capacity_)
-            text.resize(got + 1);
-        const ssize_t n = ::read(fd.get(), text.bytes_.get() + got, text.capacity_ - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            host::throwIoError(errno, path);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    while (!file.readInto(text, 1 << 20)) {
     }
-    text.resize(got);
-    text.convertLineBreaks();
     return text;
+}
+
+void PreviewText::reserve(std::size_t bytes) {
+    memory_.reserve(bytes);
+}
+
+void PreviewText::makeRoom(std::size_t bytes) {
+    if (bytes > memory_.capacity())
+        memory_.reserve(std::max(bytes, memory_.capacity() + memory_.capacity() / 2));
+}
+
+char* PreviewText::appendSpace(std::size_t n) {
+    // Room for the waiting CR and the new bytes. Lone line breaks grow the text further, which
+    // takeRaw makes room for once it has counted them.
+    const std::size_t waiting = crWaits_ ? 1 : 0;
+    makeRoom(size_ + waiting + n);
+    return bytes() + size_ + waiting;
+}
+
+void PreviewText::commitAppended(std::size_t n) {
+    takeRaw(n, false);
+}
+
+void PreviewText::append(std::string_view raw) {
+    char* into = appendSpace(raw.size());
+    if (!raw.empty())
+        std::memcpy(into, raw.data(), raw.size());
+    commitAppended(raw.size());
+}
+
+void PreviewText::finish() {
+    if (crWaits_)
+        takeRaw(0, true);
+}
+
+// The raw bytes stand right after the text. Most files already have CR LF breaks, or none at
+// all, and are only scanned; the others grow by one byte for each lone CR or LF, made room for
+// in one pass from the back, so the bytes never need a second buffer.
+void PreviewText::takeRaw(std::size_t n, bool atEnd) {
+    const std::size_t length = (crWaits_ ? 1 : 0) + n;
+    const char* raw = bytes() + size_;
+    // Raw offsets at which a byte is inserted: a CR before a lone LF, an LF after a lone CR.
+    std::vector<std::size_t> inserts;
+    std::size_t lastStart = lineStarts_[lineStarts_.size() - 1];
+    const auto lineBreakEndsAt = [&](std::size_t rawEnd) {
+        const std::size_t start = size_ + rawEnd + inserts.size();
+        longestEnded_ = std::max(longestEnded_, start - 2 - lastStart);
+        lineStarts_.push_back(start);
+        lastStart = start;
+    };
+    std::size_t pairedLf = length;
+    bool crHeld = false;
+    forEachBreakByte(raw, length, [&](std::size_t at) {
+        if (raw[at] == '\n') {
+            if (at == pairedLf)
+                return;
+            inserts.push_back(at);
+            lineBreakEndsAt(at + 1);
+        } else if (at + 1 < length) {
+            if (raw[at + 1] == '\n') {
+                pairedLf = at + 1;
+                lineBreakEndsAt(at + 2);
+            } else {
+                inserts.push_back(at + 1);
+                lineBreakEndsAt(at + 1);
+            }
+        } else if (atEnd) {
+            inserts.push_back(at + 1);
+            lineBreakEndsAt(at + 1);
+        } else {
+            crHeld = true;
+        }
+    });
+
+    if (!inserts.empty()) {
+        makeRoom(size_ + length + inserts.size());
+        char* const widened = bytes() + size_;
+        std::size_t segmentEnd = length;
+        for (std::size_t j = inserts.size(); j-- > 0;) {
+            const std::size_t at = inserts[j];
+            const char inserted = at < length && widened[at] == '\n' ? '\r' : '\n';
+            std::memmove(widened + at + j + 1, widened + at, segmentEnd - at);
+            widened[at + j] = inserted;
+            segmentEnd = at;
+        }
+    }
+    size_ += length - (crHeld ? 1 : 0) + inserts.size();
+    crWaits_ = crHeld;
 }
 
 std::size_t PreviewText::lineEnd(std::size_t line) const {
@@ -181,19 +171,17 @@ std::size_t PreviewText::lineEnd(std::size_t line) const {
 
 std::string_view PreviewText::line(std::size_t line) const {
     const std::size_t start = lineStarts_[line];
-    return {bytes_.get() + start, lineEnd(line) - start};
-}
-
-std::size_t PreviewText::lineOf(std::size_t pos) const {
-    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
-    return static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
+    return {bytes() + start, lineEnd(line) - start};
 }
 
 std::size_t PreviewText::longestLineLength() const {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < lineStarts_.size(); ++i)
-        longest = std::max(longest, lineEnd(i) - lineStarts_[i]);
-    return longest;
+    return std::max(longestEnded_, size_ - lineStarts_[lineStarts_.size() - 1]);
+}
+
+void PreviewText::releaseInto(host::PageRelease& release) {
+    release.add(std::move(memory_));
+    lineStarts_.releaseInto(release);
+    *this = PreviewText();
 }
 
 } // namespace qf::preview

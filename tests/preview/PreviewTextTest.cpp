@@ -2,6 +2,7 @@
 
 #include "host/IoError.h"
 #include "preview/Windows1252.h"
+#include "support/AppendingWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,22 @@ TEST_F(PreviewTextFile, CannotOpen) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + p);
         }
     }
+}
+
+// A file another program keeps extending, like a log being written: the load takes what the file
+// held when it was opened and ends, however long the writer goes on.
+TEST_F(PreviewTextFile, AFileThatKeepsGrowingIsReadAsItWasWhenOpened) {
+    // Big enough that the writer is appending while the file is still being read.
+    std::string held;
+    for (int i = 0; held.size() < (32u << 20); ++i)
+        held += "line " + std::to_string(i) + " // held when opened\n";
+    writeFile("log.cs", held);
+    qf::test::AppendingWriter writer(path("log.cs"));
+
+    const PreviewText text = PreviewText::load(path("log.cs"));
+    writer.waitUntilLongerThan(held.size());
+    EXPECT_EQ(text.size(), PreviewText::fromBytes(held).size());
+    EXPECT_TRUE(text.text() == PreviewText::fromBytes(held).text());
 }
 
 TEST(Windows1252, DecodingAndGlyphs) {

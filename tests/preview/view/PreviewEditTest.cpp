@@ -2,6 +2,7 @@
 
 #include "preview/CommentScan.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,13 +23,14 @@ protected:
         edit.resize(336, 345);
     }
 
-    // What the Preview command does with the pane.
+    // What the Preview command does with the pane, then waits until the whole file is loaded.
     void preview(const std::string& bytes) {
         writeFile("f.cs", bytes);
         edit.clear();
         edit.loadFromFile(path("f.cs"));
         edit.colourLineTails(qf::preview::commentStart, kBlue);
         edit.select(0, 0);
+        qf::test::waitUntil([this] { return !edit.isLoading(); });
     }
 
     std::string loaded() const { return std::string(edit.text(0, edit.textLength())); }
