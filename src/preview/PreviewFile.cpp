@@ -49,22 +49,23 @@ bool PreviewFile::readInto(PreviewText& text, std::size_t bytes) {
         checkUnchanged();
     const std::size_t limit = sized_ ? size_ : kUnsizedLimit;
     const std::size_t wanted = std::min(bytes, limit - offset_);
-    char* into = text.appendSpace(wanted);
+    if (piece_.size() < wanted)
+        piece_.resize(wanted);
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd_.get(), into + got, wanted - got);
+        const ssize_t n = ::read(fd_.get(), piece_.data() + got, wanted - got);
         if (n == 0)
             break;
         if (n < 0 && errno != EINTR)
             host::throwIoError(errno, path_);
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    // Taken before the text widens its line breaks in place.
+    const std::string_view read(piece_.data(), got);
     const std::size_t sample = std::min(got, kSampleLength);
     if (offset_ == 0)
-        head_.assign(into, sample);
-    tail_.assign(into + got - sample, sample);
-    text.commitAppended(got);
+        head_ = read.substr(0, sample);
+    tail_ = read.substr(got - sample);
+    text.append(read);
     offset_ += got;
     if (got == wanted && offset_ < limit)
         return false;

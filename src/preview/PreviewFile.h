@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qf::preview {
 
@@ -43,6 +44,9 @@ private:
     std::size_t size_ = 0;
     bool sized_ = false;
     std::size_t offset_ = 0;
+    // Each piece is read here first and scanned while it is still in the processor's cache,
+    // then copied into the text with its line breaks widened.
+    std::vector<char> piece_;
     std::string head_;
     std::string tail_;
 };

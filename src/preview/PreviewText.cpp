@@ -13,37 +13,65 @@ namespace qf::preview {
 
 namespace {
 
-// Calls found with the offset of every CR and LF among the n bytes at p, in order. Sixteen
-// bytes are compared at a time, so a text is scanned for both kinds of break in one pass at
-// about the speed of a memchr for one.
-template <class Found> void forEachBreakByte(const char* p, std::size_t n, Found&& found) {
-    using Block = unsigned char __attribute__((vector_size(16)));
-    constexpr auto cr = static_cast<unsigned char>('\r');
-    constexpr auto lf = static_cast<unsigned char>('\n');
-    std::size_t at = 0;
-    for (; at + sizeof(Block) <= n; at += sizeof(Block)) {
-        Block bytes;
-        std::memcpy(&bytes, p + at, sizeof bytes);
-        const auto hits = (bytes == cr) | (bytes == lf);
-        std::uint64_t words[2];
-        static_assert(sizeof hits == sizeof words);
-        std::memcpy(words, &hits, sizeof words);
-        for (std::size_t w = 0; w < 2; ++w) {
-            // A hit is a byte of all ones; the lowest byte of a word is the first in the text.
-            std::uint64_t word = words[w];
-            if constexpr (std::endian::native == std::endian::big)
-                word = __builtin_bswap64(word);
-            while (word) {
-                const auto lane = static_cast<std::size_t>(std::countr_zero(word)) / 8;
-                found(at + 8 * w + lane);
-                word &= ~(std::uint64_t{0xFF} << (8 * lane));
-            }
+// The offsets of the CRs and LFs among some bytes, in order. Sixteen bytes are compared at a
+// time, so both kinds of break are found in one pass at about the speed of a memchr for one.
+class BreakBytes {
+public:
+    BreakBytes(const char* bytes, std::size_t length) : bytes_(bytes), length_(length) {}
+
+    // The next CR or LF, or the length when none is left.
+    std::size_t next() {
+        while (hits_ == 0) {
+            if (block_ >= length_)
+                return length_;
+            hits_ = hitsAt(block_);
+            base_ = block_;
+            block_ += kBlock;
         }
+        const auto lane = static_cast<std::size_t>(std::countr_zero(hits_));
+        hits_ &= hits_ - 1;
+        return base_ + lane;
     }
-    for (; at < n; ++at)
-        if (p[at] == '\r' || p[at] == '\n')
-            found(at);
-}
+
+private:
+    static constexpr std::size_t kBlock = 16;
+
+    // One bit for each of the kBlock bytes at at, set for a CR or an LF.
+    std::uint32_t hitsAt(std::size_t at) const {
+        if (length_ - at < kBlock) {
+            std::uint32_t hits = 0;
+            for (std::size_t i = 0; at + i < length_; ++i)
+                if (bytes_[at + i] == '\r' || bytes_[at + i] == '\n')
+                    hits |= 1u << i;
+            return hits;
+        }
+        using Block = unsigned char __attribute__((vector_size(kBlock)));
+        Block block;
+        std::memcpy(&block, bytes_ + at, sizeof block);
+        const auto matches = (block == static_cast<unsigned char>('\r')) |
+                             (block == static_cast<unsigned char>('\n'));
+        std::uint64_t words[2];
+        static_assert(sizeof matches == sizeof words);
+        std::memcpy(words, &matches, sizeof words);
+        if ((words[0] | words[1]) == 0)
+            return 0;
+        return bitPerByte(words[0]) | bitPerByte(words[1]) << 8;
+    }
+
+    // The top bits of a word's bytes, the first byte's lowest: a match is a byte of all ones.
+    static std::uint32_t bitPerByte(std::uint64_t word) {
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        return static_cast<std::uint32_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >>
+                                          56);
+    }
+
+    const char* bytes_;
+    std::size_t length_;
+    std::size_t block_ = 0;
+    std::size_t base_ = 0;
+    std::uint32_t hits_ = 0;
+};
 
 } // namespace
 
@@ -86,82 +114,81 @@ void PreviewText::makeRoom(std::size_t bytes) {
         memory_.reserve(std::max(bytes, memory_.capacity() + memory_.capacity() / 2));
 }
 
-char* PreviewText::appendSpace(std::size_t n) {
-    // Room for the waiting CR and the new bytes. Lone line breaks grow the text further, which
-    // takeRaw makes room for once it has counted them.
-    const std::size_t waiting = crWaits_ ? 1 : 0;
-    makeRoom(size_ + waiting + n);
-    return bytes() + size_ + waiting;
-}
-
-void PreviewText::commitAppended(std::size_t n) {
-    takeRaw(n, false);
-}
-
 void PreviewText::append(std::string_view raw) {
-    char* into = appendSpace(raw.size());
-    if (!raw.empty())
-        std::memcpy(into, raw.data(), raw.size());
-    commitAppended(raw.size());
+    take(raw, false);
 }
 
 void PreviewText::finish() {
     if (crWaits_)
-        takeRaw(0, true);
+        take({}, true);
 }
 
-// The raw bytes stand right after the text. Most files already have CR LF breaks, or none at
-// all, and are only scanned; the others grow by one byte for each lone CR or LF, made room for
-// in one pass from the back, so the bytes never need a second buffer.
-void PreviewText::takeRaw(std::size_t n, bool atEnd) {
-    const std::size_t length = (crWaits_ ? 1 : 0) + n;
-    const char* raw = bytes() + size_;
-    // Raw offsets at which a byte is inserted: a CR before a lone LF, an LF after a lone CR.
+// The raw bytes go to the end of the text in one pass over them: their line breaks are found
+// and indexed, then they are copied in stretches, with a byte added after each lone CR and
+// before each lone LF. Most files already have CR LF breaks, or none at all, and are copied
+// whole. A CR that ends the bytes waits in the text's buffer, not yet counted, until the next
+// bytes tell whether an LF follows it.
+void PreviewText::take(std::string_view raw, bool atEnd) {
+    const std::size_t n = raw.size();
+    // Raw offsets at which a byte is added: a CR before a lone LF, an LF after a lone CR.
     std::vector<std::size_t> inserts;
+    // Where the first raw byte goes: after the waiting CR, and after the LF that a lone one
+    // gets.
+    std::size_t shift = 0;
     std::size_t lastStart = lineStarts_[lineStarts_.size() - 1];
-    const auto lineBreakEndsAt = [&](std::size_t rawEnd) {
-        const std::size_t start = size_ + rawEnd + inserts.size();
+    // A line begins after a break that ends at rawEnd, moved by the bytes added before it.
+    const auto lineAfter = [&](std::size_t rawEnd) {
+        const std::size_t start = size_ + shift + rawEnd + inserts.size();
         longestEnded_ = std::max(longestEnded_, start - 2 - lastStart);
         lineStarts_.push_back(start);
         lastStart = start;
     };
-    std::size_t pairedLf = length;
-    bool crHeld = false;
-    forEachBreakByte(raw, length, [&](std::size_t at) {
-        if (raw[at] == '\n') {
-            if (at == pairedLf)
-                return;
-            inserts.push_back(at);
-            lineBreakEndsAt(at + 1);
-        } else if (at + 1 < length) {
-            if (raw[at + 1] == '\n') {
-                pairedLf = at + 1;
-                lineBreakEndsAt(at + 2);
-            } else {
-                inserts.push_back(at + 1);
-                lineBreakEndsAt(at + 1);
-            }
-        } else if (atEnd) {
-            inserts.push_back(at + 1);
-            lineBreakEndsAt(at + 1);
+    BreakBytes breaks(raw.data(), n);
+    std::size_t at = breaks.next();
+    if (crWaits_) {
+        if (n > 0 && raw[0] == '\n') {
+            shift = 1;
+            at = breaks.next(); // the LF of the pair
+            lineAfter(1);
+        } else if (n > 0 || atEnd) {
+            shift = 2;
+            lineAfter(0);
         } else {
-            crHeld = true;
-        }
-    });
-
-    if (!inserts.empty()) {
-        makeRoom(size_ + length + inserts.size());
-        char* const widened = bytes() + size_;
-        std::size_t segmentEnd = length;
-        for (std::size_t j = inserts.size(); j-- > 0;) {
-            const std::size_t at = inserts[j];
-            const char inserted = at < length && widened[at] == '\n' ? '\r' : '\n';
-            std::memmove(widened + at + j + 1, widened + at, segmentEnd - at);
-            widened[at + j] = inserted;
-            segmentEnd = at;
+            return;
         }
     }
-    size_ += length - (crHeld ? 1 : 0) + inserts.size();
+    bool crHeld = false;
+    for (; at < n; at = breaks.next()) {
+        std::size_t rawEnd = at + 1;
+        if (raw[at] == '\n') {
+            inserts.push_back(at);
+        } else if (at + 1 < n && raw[at + 1] == '\n') {
+            breaks.next(); // the LF of the pair
+            rawEnd = at + 2;
+        } else if (at + 1 < n || atEnd) {
+            inserts.push_back(at + 1);
+        } else {
+            crHeld = true;
+            break;
+        }
+        lineAfter(rawEnd);
+    }
+
+    makeRoom(size_ + shift + n + inserts.size());
+    char* out = bytes() + size_;
+    if (shift == 2)
+        out[1] = '\n';
+    out += shift;
+    std::size_t from = 0;
+    for (const std::size_t added : inserts) {
+        std::memcpy(out, raw.data() + from, added - from);
+        out += added - from;
+        *out++ = added < n && raw[added] == '\n' ? '\r' : '\n';
+        from = added;
+    }
+    if (n > from)
+        std::memcpy(out, raw.data() + from, n - from);
+    size_ += shift + n + inserts.size() - (crHeld ? 1 : 0);
     crWaits_ = crHeld;
 }
 

@@ -29,12 +29,8 @@ public:
     // Makes room for a text of bytes, so that growing up to there never moves it. Raises
     // std::bad_alloc.
     void reserve(std::size_t bytes);
-    // Building from raw bytes a piece at a time: room for n more raw bytes after the text, to
-    // be written (read into) and then committed. Raises std::bad_alloc.
-    char* appendSpace(std::size_t n);
-    // Takes the n raw bytes written into appendSpace into the text. A CR that ends them waits
-    // for the next bytes, which decide whether it is a lone CR.
-    void commitAppended(std::size_t n);
+    // Adds raw bytes at the end, the next piece of a file. A CR that ends them waits for the
+    // next piece, which tells whether it is a lone CR. Raises std::bad_alloc.
     void append(std::string_view raw);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
@@ -60,9 +56,9 @@ private:
     char* bytes() const { return static_cast<char*>(memory_.data()); }
     // Room for bytes in all, growing by half at least so that appending stays linear.
     void makeRoom(std::size_t bytes);
-    // Widens and indexes the raw bytes after the text: the CR that waits, if any, and n more.
-    // At the end of the file a CR that ends them is a lone line break too.
-    void takeRaw(std::size_t n, bool atEnd);
+    // Widens, indexes and adds raw bytes after the text and the CR that waits, if any. At the
+    // end of the file a CR that ends them is a lone line break too.
+    void take(std::string_view raw, bool atEnd);
 
     host::PageMemory memory_;
     std::size_t size_ = 0;

@@ -47,7 +47,7 @@ constexpr std::size_t npos = std::string_view::npos;
 // enough that the first screen is up in a millisecond or two whatever the file's size.
 constexpr std::size_t kFirstRead = 64 * 1024;
 // One read of a load's step; a step reads pieces until its time is up.
-constexpr std::size_t kReadPiece = 512 * 1024;
+constexpr std::size_t kReadPiece = 256 * 1024;
 // How long a step may keep the window busy: half a frame, so that a slow read or page faults
 // on a loaded machine still leave it inside one.
 constexpr std::chrono::milliseconds kStepTime(8);
