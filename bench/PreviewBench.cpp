@@ -32,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -101,28 +102,30 @@ void showExposed(QWidget& window) {
 volatile std::size_t lineCount = 0;
 
 // The floors: a fresh buffer of the file's size, a read of up to limit bytes into it and the
-// start of every line read.
+// start of every line read. The buffer is new pages from the system, as the pane's text is: the
+// allocator would otherwise hand back, already in memory, what the last run freed.
 void readAndIndex(const std::string& file, std::size_t limit) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    const std::size_t size = fileSize(file);
-    const std::unique_ptr<char, decltype(&std::free)> bytes(
-        static_cast<char*>(std::malloc(size + 1)), &std::free);
-    const std::size_t wanted = std::min(size, limit);
+    const std::size_t size = fileSize(file) + 1;
+    void* const buffer =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    char* const bytes = static_cast<char*>(buffer);
+    const std::size_t wanted = std::min(size - 1, limit);
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd, bytes.get() + got, wanted - got);
+        const ssize_t n = ::read(fd, bytes + got, wanted - got);
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
     std::vector<std::size_t> lineStarts{0};
-    for (const char* p = bytes.get();
-         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(bytes.get() + got - p));
+    for (const char* p = bytes;
+         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(bytes + got - p));
          p = static_cast<const char*>(lf) + 1)
-        lineStarts.push_back(
-            static_cast<std::size_t>(static_cast<const char*>(lf) + 1 - bytes.get()));
+        lineStarts.push_back(static_cast<std::size_t>(static_cast<const char*>(lf) + 1 - bytes));
     lineCount = lineStarts.size();
+    ::munmap(buffer, size);
 }
 
 // A pane of the main window's design size, on screen.

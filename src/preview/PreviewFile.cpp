@@ -60,12 +60,12 @@ bool PreviewFile::readInto(PreviewText& text, std::size_t bytes) {
             host::throwIoError(errno, path_);
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    const std::string_view read(piece_.data(), got);
+    const std::string_view piece(piece_.data(), got);
     const std::size_t sample = std::min(got, kSampleLength);
     if (offset_ == 0)
-        head_ = read.substr(0, sample);
-    tail_ = read.substr(got - sample);
-    text.append(read);
+        head_ = piece.substr(0, sample);
+    tail_ = piece.substr(got - sample);
+    text.append(piece);
     offset_ += got;
     if (got == wanted && offset_ < limit)
         return false;
