@@ -1,6 +1,18 @@
-// quillfen-bench preview [--baseline | --floor] FILE
-// The Preview command on FILE from the start of its handler to the first painted screen, beside
-// the same file shown and coloured by QPlainTextEdit and beside a bare read with a line index.
+// quillfen-bench preview [--baseline] FILE
+// The Preview command on FILE, each figure beside its floor (the least any program must do for
+// the same result) measured in the same run, the runs of the two interleaved:
+//   first_paint   from the start of the command to its first painted screen, beside reading
+//                 the first screen's bytes: open, a fresh buffer of the file's size, one read
+//                 of 64 KB and a memchr line index over it;
+//   full_load     from the start of the command to the end of its load, the event loop running
+//                 meanwhile, beside a fresh buffer, a read of the whole file and a memchr line
+//                 index;
+//   longest_step  the longest the window was kept busy at once during a load (one pass of the
+//                 event loop: a step of the load and any painting), beside a frame of 16.7 ms;
+//   peak_memory   the most memory added during a full load, beside the floor's and the budget
+//                 of 1.1 x the file + 40 MB.
+// --baseline prints median_ms of QPlainTextEdit given the file's text, coloured by the same
+// comment rule and painted.
 #include "BenchMain.h"
 #include "forms/PreviewCommand.h"
 #include "preview/CommentScan.h"
@@ -11,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +32,32 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The processor time this thread has used, in ms: unlike the clock, it leaves out the time
+// other programs on a busy machine held the processor.
+double threadMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // A figure from /proc/self/status in kB: "VmRSS" or "VmHWM".
 long statusKb(const char* field) {
@@ -35,6 +70,26 @@ long statusKb(const char* field) {
     return 0;
 }
 
+// The most memory the process held at once while step ran, above what it held before, in MB.
+double peakGrowthMb(const std::function<void()>& step) {
+    std::ofstream("/proc/self/clear_refs") << "5"; // starts the peak anew
+    const long before = statusKb("VmRSS");
+    step();
+    return static_cast<double>(statusKb("VmHWM") - before) / 1024.0;
+}
+
+std::size_t fileSize(const std::string& file) {
+    struct stat st {};
+    ::stat(file.c_str(), &st);
+    return static_cast<std::size_t>(st.st_size);
+}
+
+int runs(const std::string& file) {
+    if (fileSize(file) > 256 * 1024 * 1024)
+        return 3;
+    return fileSize(file) > 16 * 1024 * 1024 ? 7 : 15;
+}
+
 // Shows the window and lets the platform put it on screen before anything is measured.
 void showExposed(QWidget& window) {
     window.show();
@@ -43,23 +98,141 @@ void showExposed(QWidget& window) {
     QApplication::processEvents();
 }
 
-int runs(const std::string& file) {
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    if (st.st_size > 256 * 1024 * 1024)
-        return 3;
-    return st.st_size > 16 * 1024 * 1024 ? 7 : 15;
+// Kept observable so that the floors' line index is not optimised away.
+volatile std::size_t lineCount = 0;
+
+// The floors: a fresh buffer of the file's size, a read of up to limit bytes into it and the
+// start of every line read. The buffer is new pages from the system, as the pane's text is: the
+// allocator would otherwise hand back, already in memory, what the last run freed.
+void readAndIndex(const std::string& file, std::size_t limit) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::size_t size = fileSize(file) + 1;
+    void* const buffer =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    char* const bytes = static_cast<char*>(buffer);
+    const std::size_t wanted = std::min(size - 1, limit);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, bytes + got, wanted - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::vector<std::size_t> lineStarts{0};
+    for (const char* p = bytes;
+         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(bytes + got - p));
+         p = static_cast<const char*>(lf) + 1)
+        lineStarts.push_back(static_cast<std::size_t>(static_cast<const char*>(lf) + 1 - bytes));
+    lineCount = lineStarts.size();
+    ::munmap(buffer, size);
 }
 
-// The real command's steps on a pane of the main window's design size, up to its first paint.
-double previewCommand(const std::string& file) {
-    qf::preview::PreviewEdit pane;
-    pane.resize(336, 345);
-    showExposed(pane);
-    return qf::bench::medianMs(runs(file), [&] {
-        qf::forms::previewFile(pane, file);
-        pane.viewport()->repaint();
-    });
+// A pane of the main window's design size, on screen.
+struct Pane {
+    Pane() {
+        edit.resize(336, 345);
+        showExposed(edit);
+    }
+    qf::preview::PreviewEdit edit;
+};
+
+struct Load {
+    double ms = 0;
+    double cpuMs = 0;
+    double longestStepMs = 0;
+    double longestStepCpuMs = 0;
+};
+
+// The real command's steps on a fresh pane, and the event loop until its load has ended.
+Load fullLoad(const std::string& file) {
+    Pane pane;
+    Load load;
+    const auto start = Clock::now();
+    const double startCpu = threadMs();
+    qf::forms::previewFile(pane.edit, file);
+    while (pane.edit.isLoading()) {
+        const auto step = Clock::now();
+        const double stepCpu = threadMs();
+        QApplication::processEvents();
+        load.longestStepMs = std::max(load.longestStepMs, msSince(step));
+        load.longestStepCpuMs = std::max(load.longestStepCpuMs, threadMs() - stepCpu);
+    }
+    load.ms = msSince(start);
+    load.cpuMs = threadMs() - startCpu;
+    return load;
+}
+
+void printRatio(const char* figure, const char* unit, double value, double floor,
+                const char* floorName, const char* goal) {
+    std::printf("%s %s=%.2f %s=%.2f ratio=%.2f %s\n", figure, unit, value, floorName, floor,
+                value / floor, goal);
+}
+
+int previewFigures(const std::string& file) {
+    const int n = runs(file);
+    const double sizeMb = static_cast<double>(fileSize(file)) / (1024.0 * 1024.0);
+    std::printf("file_mb=%.1f runs=%d\n", sizeMb, n);
+
+    // The command to its first painted screen; earlier runs' loads are dropped unfinished, as
+    // a user's new preview drops them.
+    std::vector<double> firstPaint;
+    std::vector<double> firstScreenFloor;
+    {
+        Pane pane;
+        qf::forms::previewFile(pane.edit, file); // warms the file cache
+        for (int i = 0; i < n; ++i) {
+            auto start = Clock::now();
+            readAndIndex(file, 64 * 1024);
+            firstScreenFloor.push_back(msSince(start));
+            start = Clock::now();
+            qf::forms::previewFile(pane.edit, file);
+            pane.edit.viewport()->repaint();
+            firstPaint.push_back(msSince(start));
+        }
+    }
+    printRatio("first_paint", "median_ms", median(firstPaint), median(firstScreenFloor), "floor_ms",
+               "goal_ms=2");
+
+    std::vector<double> load;
+    std::vector<double> loadFloor;
+    std::vector<double> loadCpu;
+    std::vector<double> loadFloorCpu;
+    std::vector<double> longestStep;
+    std::vector<double> longestStepCpu;
+    std::vector<double> peak;
+    std::vector<double> floorPeak;
+    fullLoad(file);
+    for (int i = 0; i < n; ++i) {
+        floorPeak.push_back(peakGrowthMb([&] {
+            const auto start = Clock::now();
+            const double startCpu = threadMs();
+            readAndIndex(file, fileSize(file));
+            loadFloor.push_back(msSince(start));
+            loadFloorCpu.push_back(threadMs() - startCpu);
+        }));
+        Load one;
+        peak.push_back(peakGrowthMb([&] { one = fullLoad(file); }));
+        load.push_back(one.ms);
+        loadCpu.push_back(one.cpuMs);
+        longestStep.push_back(one.longestStepMs);
+        longestStepCpu.push_back(one.longestStepCpuMs);
+    }
+    printRatio("full_load", "median_ms", median(load), median(loadFloor), "floor_ms",
+               "goal_ratio=1.2");
+    printRatio("full_load_cpu", "median_ms", median(loadCpu), median(loadFloorCpu), "floor_ms", "");
+    // The longest step of each run; the processor time beside it shows how much of it was the
+    // program's own work rather than other programs holding the processor.
+    std::printf("longest_step median_ms=%.2f max_ms=%.2f cpu_median_ms=%.2f cpu_max_ms=%.2f "
+                "frame_ms=16.7 ratio=%.2f\n",
+                median(longestStep), *std::max_element(longestStep.begin(), longestStep.end()),
+                median(longestStepCpu),
+                *std::max_element(longestStepCpu.begin(), longestStepCpu.end()),
+                median(longestStep) / 16.7);
+    const double budget = 1.1 * sizeMb + 40;
+    std::printf("peak_memory median_mb=%.1f floor_mb=%.1f budget_mb=%.1f ratio=%.2f\n",
+                median(peak), median(floorPeak), budget, median(peak) / budget);
+    return 0;
 }
 
 class CommentHighlighter : public QSyntaxHighlighter {
@@ -95,56 +268,19 @@ double plainTextEdit(const std::string& file) {
     });
 }
 
-volatile std::size_t lineCount = 0;
-
-// The least any preview must do: a fresh buffer, the read, and the start of every line.
-double bareRead(const std::string& file) {
-    return qf::bench::medianMs(runs(file), [&] {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        ::fstat(fd, &st);
-        const auto size = static_cast<std::size_t>(st.st_size);
-        std::unique_ptr<char, decltype(&std::free)> bytes(static_cast<char*>(std::malloc(size + 1)),
-                                                          &std::free);
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::read(fd, bytes.get() + got, size - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        std::vector<std::size_t> lineStarts{0};
-        for (const char* p = bytes.get();
-             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(bytes.get() + got - p));
-             p = static_cast<const char*>(lf) + 1)
-            lineStarts.push_back(
-                static_cast<std::size_t>(static_cast<const char*>(lf) + 1 - bytes.get()));
-        // Kept observable so that the index is not optimised away.
-        lineCount = lineStarts.size();
-    });
-}
-
 int run(const qf::bench::Args& args) {
-    if (args.empty())
+    if (args.empty() || (args.size() > 1 && args[0] != "--baseline"))
         return 2;
-    const std::string mode = args.size() > 1 ? args[0] : "";
     const std::string file = args.back();
+    if (args.size() == 1)
+        return previewFigures(file);
     const long before = statusKb("VmRSS");
-    double ms = -1;
-    if (mode == "--baseline")
-        ms = plainTextEdit(file);
-    else if (mode == "--floor")
-        ms = bareRead(file);
-    else if (mode.empty())
-        ms = previewCommand(file);
-    if (ms < 0)
-        return 1;
+    const double ms = plainTextEdit(file);
     std::printf("added_rss_mb=%.1f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
     qf::bench::printMedian(ms);
     return 0;
 }
 
-const qf::bench::Registration registration{"preview", "[--baseline | --floor] FILE", run};
+const qf::bench::Registration registration{"preview", "[--baseline] FILE", run};
 
 } // namespace

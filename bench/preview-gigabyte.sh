@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Preview command on a gibibyte of script lines with CR LF breaks, beside the floor (a bare
-# read into a fresh buffer with a line index) measured in the same run: how long the pane is
-# busy and how much memory it takes. Needs about 1.1 GiB free in /tmp.
+# The Preview command on a gibibyte of script lines with CR LF breaks: its first paint, full load,
+# longest step and peak memory, each beside its floor measured in the same run (see
+# bench/PreviewBench.cpp). Needs about 1.1 GiB free in /tmp.
 # Usage: bench/preview-gigabyte.sh [path/to/quillfen-bench]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,11 +23,4 @@ with open(sys.argv[1], "wb") as out:
     out.write(b"exit(); // the last line")
 PY
 
-measure() { QT_QPA_PLATFORM=offscreen "$bench" preview "$@" 2>/dev/null | tr '\n' ' '; }
-ms() { sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
-preview=$(measure "$dir/huge.cs")
-floor=$(measure --floor "$dir/huge.cs")
-echo "huge.cs preview: $preview"
-echo "huge.cs floor:   $floor"
-awk -v a="$(ms "$preview")" -v b="$(ms "$floor")" \
-    'BEGIN { printf "huge.cs preview/floor=%.2f\n", a / b }'
+QT_QPA_PLATFORM=offscreen "$bench" preview "$dir/huge.cs" 2>/dev/null | sed 's/^/huge.cs /'

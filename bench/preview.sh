@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Preview command beside a bare read with a line index (the floor) and beside QPlainTextEdit
-# showing and colouring the same file (the baseline), on a 150 KB script, a 64 MB binary volume
-# and a 10 MB file without line breaks. QPlainTextEdit is measured on an 8 MB binary instead of
-# the 64 MB one, which it takes far too long to lay out.
+# The Preview command's figures (first paint, full load, longest step, peak memory), each beside
+# its floor measured in the same run (see bench/PreviewBench.cpp), and beside QPlainTextEdit
+# showing and colouring the same file (the baseline), on a 150 KB script, a 64 MB script, a 64 MB
+# binary volume and a 10 MB file without line breaks. QPlainTextEdit is measured on an 8 MB
+# binary instead of the 64 MB one, which it takes far too long to lay out.
 # Usage: bench/preview.sh [path/to/quillfen-bench]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,26 +25,24 @@ while size < 150 * 1024:
     elif k == 3: line = '    %s(%%client, %d, "%s");' % (rnd.choice(words), i, rnd.choice(words))
     else: line = ""
     lines.append(line); size += len(line) + 2; i += 1
-open(os.path.join(d, "script.cs"), "wb").write("\r\n".join(lines).encode())
+script = "\r\n".join(lines).encode()
+open(os.path.join(d, "script.cs"), "wb").write(script)
+open(os.path.join(d, "script64.cs"), "wb").write(script * (64 * 1024 * 1024 // len(script)))
 open(os.path.join(d, "binary.vol"), "wb").write(rnd.randbytes(64 * 1024 * 1024))
 open(os.path.join(d, "binary8.vol"), "wb").write(rnd.randbytes(8 * 1024 * 1024))
 chars = "abcdefghijklmnopqrstuvwxyz ABCDEFG0123456789;(){}$%=\"/"
 open(os.path.join(d, "oneline.cs"), "wb").write("".join(rnd.choices(chars, k=10 * 1024 * 1024)).encode())
 PY
 
-measure() { QT_QPA_PLATFORM=offscreen "$bench" preview "$@" 2>/dev/null | tr '\n' ' '; }
-ms() { sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
-for file in script.cs binary.vol oneline.cs binary8.vol; do
+measure() { QT_QPA_PLATFORM=offscreen "$bench" preview "$@" 2>/dev/null; }
+ms() { sed -n 's/^full_load median_ms=\([0-9.]*\).*/\1/p; s/^median_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
+for file in script.cs script64.cs binary.vol oneline.cs binary8.vol; do
     preview=$(measure "$dir/$file")
-    floor=$(measure --floor "$dir/$file")
-    echo "$file preview:  $preview"
-    echo "$file floor:    $floor"
-    awk -v a="$(ms "$preview")" -v b="$(ms "$floor")" \
-        'BEGIN { printf "%s preview/floor=%.2f\n", "'"$file"'", a / b }'
+    sed "s/^/$file /" <<<"$preview"
     if [[ $file == script.cs || $file == binary8.vol ]]; then
         baseline=$(measure --baseline "$dir/$file")
-        echo "$file baseline: $baseline"
+        echo "$file baseline: $(tr '\n' ' ' <<<"$baseline")"
         awk -v a="$(ms "$baseline")" -v b="$(ms "$preview")" \
-            'BEGIN { printf "%s baseline/preview=%.1f\n", "'"$file"'", a / b }'
+            'BEGIN { printf "%s baseline/full_load=%.1f\n", "'"$file"'", a / b }'
     fi
 done

@@ -1,6 +1,7 @@
 // The preview's text against a plain restatement: every line break (CR LF, lone LF, lone CR)
 // becomes CR LF, and the line table, the position-to-line lookup and the longest line agree
-// with it. Each byte's character must map back to that byte, so copying never loses one.
+// with it, however the bytes were cut into the pieces a file is read in. Each byte's character
+// must map back to that byte, so copying never loses one.
 #include "FuzzCheck.h"
 #include "preview/PreviewText.h"
 #include "preview/Windows1252.h"
@@ -71,6 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         longest = std::max(longest, end - e.lineStarts[i]);
     }
     check(text.longestLineLength() == longest, "longest line");
+
+    // A byte at a time, and in pieces of a length the input chooses.
+    for (const std::size_t piece : {std::size_t{1}, 1 + raw.size() % 13}) {
+        PreviewText pieces;
+        for (std::size_t at = 0; at < raw.size(); at += piece)
+            pieces.append(raw.substr(at, piece));
+        pieces.finish();
+        check(pieces.text() == e.text && pieces.lineCount() == e.lineStarts.size() &&
+                  pieces.longestLineLength() == longest,
+              "the same text whatever pieces the bytes came in");
+        for (std::size_t i = 0; i < e.lineStarts.size(); ++i)
+            check(pieces.lineStart(i) == e.lineStarts[i], "line starts of a text read in pieces");
+    }
 
     check(byteOfCharacter().size() == 256, "every byte has a character of its own");
     for (const char c : raw) {

@@ -1,178 +1,195 @@
 #include "preview/PreviewText.h"
 
-#include "host/IoError.h"
+#include "preview/PreviewFile.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qf::preview {
 
 namespace {
 
-const char* find(const char* p, const char* end, char c) {
-    // An empty text has no buffer at all, and memchr must not be handed a null pointer even
-    // for zero bytes.
-    if (p == end)
-        return end;
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    return hit ? static_cast<const char*>(hit) : end;
-}
+// The offsets of the CRs and LFs among some bytes, in order. Sixteen bytes are compared at a
+// time, so both kinds of break are found in one pass at about the speed of a memchr for one.
+class BreakBytes {
+public:
+    BreakBytes(const char* bytes, std::size_t length) : bytes_(bytes), length_(length) {}
+
+    // The next CR or LF, or the length when none is left.
+    std::size_t next() {
+        while (hits_ == 0) {
+            if (block_ >= length_)
+                return length_;
+            hits_ = hitsAt(block_);
+            base_ = block_;
+            block_ += kBlock;
+        }
+        const auto lane = static_cast<std::size_t>(std::countr_zero(hits_));
+        hits_ &= hits_ - 1;
+        return base_ + lane;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 16;
+
+    // One bit for each of the kBlock bytes at at, set for a CR or an LF.
+    std::uint32_t hitsAt(std::size_t at) const {
+        if (length_ - at < kBlock) {
+            std::uint32_t hits = 0;
+            for (std::size_t i = 0; at + i < length_; ++i)
+                if (bytes_[at + i] == '\r' || bytes_[at + i] == '\n')
+                    hits |= 1u << i;
+            return hits;
+        }
+        using Block = unsigned char __attribute__((vector_size(kBlock)));
+        Block block;
+        std::memcpy(&block, bytes_ + at, sizeof block);
+        const auto matches = (block == static_cast<unsigned char>('\r')) |
+                             (block == static_cast<unsigned char>('\n'));
+        std::uint64_t words[2];
+        static_assert(sizeof matches == sizeof words);
+        std::memcpy(words, &matches, sizeof words);
+        if ((words[0] | words[1]) == 0)
+            return 0;
+        return bitPerByte(words[0]) | bitPerByte(words[1]) << 8;
+    }
+
+    // The top bits of a word's bytes, the first byte's lowest: a match is a byte of all ones.
+    static std::uint32_t bitPerByte(std::uint64_t word) {
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        return static_cast<std::uint32_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >>
+                                          56);
+    }
+
+    const char* bytes_;
+    std::size_t length_;
+    std::size_t block_ = 0;
+    std::size_t base_ = 0;
+    std::uint32_t hits_ = 0;
+};
 
 } // namespace
 
-// The raw bytes are in the buffer. Most files already have CR LF breaks, or none at all, and
-// are only scanned; the others grow by one byte for each lone CR or LF, made room for in one
-// pass from the back, so the text never needs a second buffer.
-void PreviewText::convertLineBreaks() {
-    const char* const begin = bytes_.get();
-    const char* const end = begin + size_;
-    // Raw offsets at which a byte is inserted: a CR before a lone LF, an LF after a lone CR.
-    std::vector<std::size_t> inserts;
-    // Sized for one line per LF up front: on a file of a gigabyte, a table that doubles as it
-    // goes would hold its old and new copies at once, hundreds of megabytes beyond the text.
-    lineStarts_.clear();
-    lineStarts_.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')) + 1);
-    lineStarts_.push_back(0);
-    const char* cr = find(begin, end, '\r');
-    const char* lf = find(begin, end, '\n');
-    for (const char* p = begin; p < end;) {
-        const char* brk = std::min(cr, lf);
-        if (brk == end)
-            break;
-        if (*brk == '\n') {
-            inserts.push_back(static_cast<std::size_t>(brk - begin));
-            p = brk + 1;
-        } else if (brk + 1 < end && brk[1] == '\n') {
-            p = brk + 2;
-        } else {
-            p = brk + 1;
-            inserts.push_back(static_cast<std::size_t>(p - begin));
-        }
-        lineStarts_.push_back(static_cast<std::size_t>(p - begin) + inserts.size());
-        if (cr < p)
-            cr = find(p, end, '\r');
-        if (lf < p)
-            lf = find(p, end, '\n');
-    }
-    if (inserts.empty())
-        return;
-
-    const std::size_t rawSize = size_;
-    resize(rawSize + inserts.size());
-    char* const bytes = bytes_.get();
-    std::size_t segmentEnd = rawSize;
-    for (std::size_t j = inserts.size(); j-- > 0;) {
-        const std::size_t at = inserts[j];
-        const char inserted = at < rawSize && bytes[at] == '\n' ? '\r' : '\n';
-        std::memmove(bytes + at + j + 1, bytes + at, segmentEnd - at);
-        bytes[at + j] = inserted;
-        segmentEnd = at;
-    }
-}
-
-void PreviewText::resize(std::size_t size) {
-    if (size > capacity_) {
-        const std::size_t wanted = std::max(size, capacity_ + capacity_ / 2);
-        char* moved = static_cast<char*>(std::realloc(bytes_.get(), wanted));
-        if (!moved)
-            throw std::bad_alloc();
-        // realloc has already released the old block.
-        (void)bytes_.release();
-        bytes_.reset(moved);
-        capacity_ = wanted;
-    }
-    size_ = size;
-}
-
-PreviewText::PreviewText() : lineStarts_(1, 0) {}
-PreviewText::PreviewText(PreviewText&& other) noexcept : PreviewText() {
+PreviewText::PreviewText(PreviewText&& other) noexcept {
     *this = std::move(other);
 }
 
 // The moved-from text is left empty, with its one empty line.
 PreviewText& PreviewText::operator=(PreviewText&& other) noexcept {
-    bytes_ = std::move(other.bytes_);
+    memory_ = std::move(other.memory_);
     size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-    lineStarts_ = std::exchange(other.lineStarts_, std::vector<std::size_t>(1, 0));
+    crWaits_ = std::exchange(other.crWaits_, false);
+    lineStarts_ = std::move(other.lineStarts_);
+    longestEnded_ = std::exchange(other.longestEnded_, 0);
     return *this;
 }
 PreviewText::~PreviewText() = default;
 
 PreviewText PreviewText::fromBytes(std::string_view raw) {
     PreviewText text;
-    text.resize(raw.size());
-    if (!raw.empty())
-        std::memcpy(text.bytes_.get(), raw.data(), raw.size());
-    text.convertLineBreaks();
+    text.append(raw);
+    text.finish();
     return text;
 }
-
-namespace {
-
-// An open file descriptor, closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-[[noreturn]] void cannotOpen(const std::string& path) {
-    throw std::runtime_error("Cannot open file " + path);
-}
-
-} // namespace
 
 PreviewText PreviewText::load(const std::string& path) {
-    // O_NONBLOCK so that a FIFO put in the file's place cannot hang the program in open(); it
-    // has no effect on the regular files that are read below.
-    const FileDescriptor fd(path.empty() ? -1
-                                         : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        cannotOpen(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        cannotOpen(path);
-
-    // Read straight into the text's own buffer, with room for the bytes that lone line breaks
-    // add in a binary file; pages of the room that stay unused are never touched and cost no
-    // memory. A file that grew since fstat keeps going.
+    PreviewFile file(path);
     PreviewText text;
-    const auto fileSize = static_cast<std::size_t>(st.st_size);
-    text.resize(fileSize + fileSize / 32 + 4096);
-    std::size_t got = 0;
-    while (true) {
-        if (got == text.capacity_)
-            text.resize(got + 1);
-        const ssize_t n = ::read(fd.get(), text.bytes_.get() + got, text.capacity_ - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            host::throwIoError(errno, path);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    while (!file.readInto(text, 1 << 20)) {
     }
-    text.resize(got);
-    text.convertLineBreaks();
     return text;
+}
+
+void PreviewText::reserve(std::size_t bytes) {
+    memory_.reserve(bytes);
+}
+
+void PreviewText::makeRoom(std::size_t bytes) {
+    if (bytes > memory_.capacity())
+        memory_.reserve(std::max(bytes, memory_.capacity() + memory_.capacity() / 2));
+}
+
+void PreviewText::append(std::string_view raw) {
+    take(raw, false);
+}
+
+void PreviewText::finish() {
+    if (crWaits_)
+        take({}, true);
+}
+
+// The raw bytes go to the end of the text in one pass over them: their line breaks are found
+// and indexed, then they are copied in stretches, with a byte added after each lone CR and
+// before each lone LF. Most files already have CR LF breaks, or none at all, and are copied
+// whole. A CR that ends the bytes waits in the text's buffer, not yet counted, until the next
+// bytes tell whether an LF follows it.
+void PreviewText::take(std::string_view raw, bool atEnd) {
+    const std::size_t n = raw.size();
+    // Raw offsets at which a byte is added: a CR before a lone LF, an LF after a lone CR.
+    std::vector<std::size_t> inserts;
+    // Where the first raw byte goes: after the waiting CR, and after the LF that a lone one
+    // gets.
+    std::size_t shift = 0;
+    std::size_t lastStart = lineStarts_[lineStarts_.size() - 1];
+    // A line begins after a break that ends at rawEnd, moved by the bytes added before it.
+    const auto lineAfter = [&](std::size_t rawEnd) {
+        const std::size_t start = size_ + shift + rawEnd + inserts.size();
+        longestEnded_ = std::max(longestEnded_, start - 2 - lastStart);
+        lineStarts_.push_back(start);
+        lastStart = start;
+    };
+    BreakBytes breaks(raw.data(), n);
+    std::size_t at = breaks.next();
+    if (crWaits_) {
+        if (n > 0 && raw[0] == '\n') {
+            shift = 1;
+            at = breaks.next(); // the LF of the pair
+            lineAfter(1);
+        } else if (n > 0 || atEnd) {
+            shift = 2;
+            lineAfter(0);
+        } else {
+            return;
+        }
+    }
+    bool crHeld = false;
+    for (; at < n; at = breaks.next()) {
+        std::size_t rawEnd = at + 1;
+        if (raw[at] == '\n') {
+            inserts.push_back(at);
+        } else if (at + 1 < n && raw[at + 1] == '\n') {
+            breaks.next(); // the LF of the pair
+            rawEnd = at + 2;
+        } else if (at + 1 < n || atEnd) {
+            inserts.push_back(at + 1);
+        } else {
+            crHeld = true;
+            break;
+        }
+        lineAfter(rawEnd);
+    }
+
+    makeRoom(size_ + shift + n + inserts.size());
+    char* out = bytes() + size_;
+    if (shift == 2)
+        out[1] = '\n';
+    out += shift;
+    std::size_t from = 0;
+    for (const std::size_t added : inserts) {
+        std::memcpy(out, raw.data() + from, added - from);
+        out += added - from;
+        *out++ = added < n && raw[added] == '\n' ? '\r' : '\n';
+        from = added;
+    }
+    if (n > from)
+        std::memcpy(out, raw.data() + from, n - from);
+    size_ += shift + n + inserts.size() - (crHeld ? 1 : 0);
+    crWaits_ = crHeld;
 }
 
 std::size_t PreviewText::lineEnd(std::size_t line) const {
@@ -181,19 +198,17 @@ std::size_t PreviewText::lineEnd(std::size_t line) const {
 
 std::string_view PreviewText::line(std::size_t line) const {
     const std::size_t start = lineStarts_[line];
-    return {bytes_.get() + start, lineEnd(line) - start};
-}
-
-std::size_t PreviewText::lineOf(std::size_t pos) const {
-    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
-    return static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
+    return {bytes() + start, lineEnd(line) - start};
 }
 
 std::size_t PreviewText::longestLineLength() const {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < lineStarts_.size(); ++i)
-        longest = std::max(longest, lineEnd(i) - lineStarts_[i]);
-    return longest;
+    return std::max(longestEnded_, size_ - lineStarts_[lineStarts_.size() - 1]);
+}
+
+void PreviewText::releaseInto(host::PageRelease& release) {
+    release.add(std::move(memory_));
+    lineStarts_.releaseInto(release);
+    *this = PreviewText();
 }
 
 } // namespace qf::preview

@@ -8,6 +8,7 @@
 #include "platform/text/DisplayText.h"
 #include "preview/view/PreviewEdit.h"
 #include "support/Modal.h"
+#include "support/Wait.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -113,6 +114,11 @@ void renameTo(const std::string& typed) {
 void preview(const std::string& name) {
     select(name);
     SDIAppForm->Preview1->trigger();
+    waitForPreview();
+}
+
+void waitForPreview() {
+    waitUntil([] { return !pane()->isLoading(); });
 }
 
 void selectInTree(const std::string& dir) {

@@ -83,7 +83,9 @@ public:
 // Clicks the list's entry of that name, which must be there.
 void select(const std::string& name);
 void renameTo(const std::string& typed);
+// Previews the list's entry of that name and waits until the whole file is loaded.
 void preview(const std::string& name);
+void waitForPreview();
 // Walks the tree by keys from its directory: expands it and moves down until dir is selected.
 void selectInTree(const std::string& dir);
 qf::preview::PreviewEdit* pane();

@@ -3,6 +3,7 @@
 #include "platform/controls/TabbedNotebook.h"
 #include "preview/view/PreviewEdit.h"
 #include "support/Modal.h"
+#include "support/Wait.h"
 #include "support/windowset/WindowSetFixture.h"
 
 #include <QAction>
@@ -91,4 +92,36 @@ TEST_F(PreviewTest, ClipboardKeysOnTheFocusedPane) {
     EXPECT_EQ(shown(), "copy // me");
     QTest::keyClick(pane(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("// me"));
+}
+
+// A big file's first screen is there as soon as the command returns, the rest loading while the
+// user reads; another preview meanwhile is answered at once and replaces it.
+TEST_F(PreviewTest, ABigFileShowsItsFirstScreenAtOnceAndLoadsTheRest) {
+    std::string big;
+    for (int i = 0; big.size() < (4u << 20); ++i)
+        big += "exec(\"part" + std::to_string(i) + ".cs\"); // part " + std::to_string(i) + "\r\n";
+    writeFile("big.cs", big);
+    writeFile("small.cs", "small // file");
+    enterListing();
+
+    clickEntry(0);
+    QTest::mouseClick(SDIAppForm->ToolButton6, Qt::LeftButton);
+    EXPECT_TRUE(pane()->isLoading());
+    EXPECT_LT(pane()->textLength(), big.size());
+    EXPECT_EQ(shown(), big.substr(0, pane()->textLength()));
+    EXPECT_EQ(pane()->colourAt(big.find("//")), kBlue);
+    EXPECT_EQ(pane()->caretPosition(), 0u);
+    EXPECT_FALSE(pane()->hasSelection());
+
+    clickEntry(1);
+    SDIAppForm->Preview1->trigger();
+    EXPECT_FALSE(pane()->isLoading());
+    qf::test::runUntilIdle();
+    EXPECT_EQ(shown(), "small // file");
+
+    clickEntry(0);
+    SDIAppForm->Preview1->trigger();
+    qf::test::waitUntil([] { return !pane()->isLoading(); });
+    EXPECT_TRUE(shown() == big);
+    EXPECT_EQ(pane()->colourAt(big.rfind("//")), kBlue);
 }

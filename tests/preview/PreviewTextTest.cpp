@@ -1,10 +1,12 @@
 #include "preview/PreviewText.h"
 
 #include "host/IoError.h"
+#include "preview/LineStarts.h"
 #include "preview/Windows1252.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,22 @@ TEST_P(LineBreaks, BecomeCrLf) {
     EXPECT_EQ(lineStarts(text), GetParam().starts);
 }
 
+// A file arrives in pieces that can end anywhere, between the CR and the LF of a pair too: the
+// text is the same however it was cut.
+TEST_P(LineBreaks, SameWhateverPiecesTheBytesCameIn) {
+    const std::string& raw = GetParam().raw;
+    for (std::size_t piece = 1; piece <= raw.size(); ++piece) {
+        SCOPED_TRACE(piece);
+        PreviewText text;
+        for (std::size_t at = 0; at < raw.size(); at += piece)
+            text.append(std::string_view(raw).substr(at, piece));
+        text.finish();
+        EXPECT_EQ(text.text(), GetParam().loaded);
+        EXPECT_EQ(lineStarts(text), GetParam().starts);
+        EXPECT_EQ(text.longestLineLength(), PreviewText::fromBytes(raw).longestLineLength());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, LineBreaks,
     ::testing::Values(BreakCase{"Empty", "", "", {0}}, BreakCase{"NoBreak", "abc", "abc", {0}},
@@ -49,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"Mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd", {0, 3, 6, 9}},
                       BreakCase{"LfCrIsTwoBreaks", "a\n\rb", "a\r\n\r\nb", {0, 3, 5}},
                       BreakCase{"CrCrLf", "\r\r\n", "\r\n\r\n", {0, 2, 4}},
+                      BreakCase{"CrOnlyAtTheEnd", "abc\r", "abc\r\n", {0, 5}},
+                      BreakCase{"LongLinesBetweenLoneBreaks",
+                                std::string(20, 'x') + "\r" + std::string(17, 'y') + "\n\r\n" +
+                                    std::string(33, 'z') + "\r\r",
+                                std::string(20, 'x') + "\r\n" + std::string(17, 'y') + "\r\n\r\n" +
+                                    std::string(33, 'z') + "\r\n\r\n",
+                                {0, 22, 41, 43, 78, 80}},
                       BreakCase{"OnlyLfs", "\n\n", "\r\n\r\n", {0, 2, 4}},
                       BreakCase{"NulAndUndefinedKeepPlace",
                                 std::string("a\0\x81\nb", 5),
@@ -73,6 +98,27 @@ TEST(PreviewText, LinesAndPositions) {
 }
 
 class PreviewTextFile : public qf::test::TempDirTest {};
+
+// Past 4 GiB a start no longer fits the four bytes kept per line; the index must still give
+// every start and find every position's line.
+TEST(LineStarts, StartsPastFourGibibytes) {
+    constexpr std::size_t kGib4 = std::size_t{1} << 32;
+    const std::vector<std::size_t> starts = {
+        0, 10, kGib4 - 1, kGib4, kGib4 + 5, 3 * kGib4 + 7, 3 * kGib4 + 8};
+    qf::preview::LineStarts index;
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        index.push_back(starts[i]);
+    ASSERT_EQ(index.size(), starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_EQ(index[i], starts[i]) << i;
+        EXPECT_EQ(index.lineOf(starts[i]), i) << i;
+        if (i + 1 < starts.size()) {
+            EXPECT_EQ(index.lineOf(starts[i + 1] - 1), i) << i;
+        }
+    }
+    EXPECT_EQ(index.lineOf(2 * kGib4), 4u);
+    EXPECT_EQ(index.lineOf(std::numeric_limits<std::size_t>::max()), starts.size() - 1);
+}
 
 TEST_F(PreviewTextFile, LoadedFileMatchesItsBytes) {
     // Big files with lone CRs and LFs grow in place from the back: every break must land where

@@ -1,6 +1,7 @@
 #include "support/Wait.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QEventLoop>
 
 namespace qf::test {
@@ -13,6 +14,11 @@ void runUntilIdle() {
                          &QAbstractEventDispatcher::aboutToBlock, &loop, [&loop] { loop.quit(); });
     loop.exec();
     QObject::disconnect(connection);
+}
+
+void waitUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace qf::test

@@ -1,6 +1,8 @@
 #include "preview/view/PreviewEdit.h"
 
 #include "platform/text/Fonts.h"
+#include "platform/window/ErrorBox.h"
+#include "preview/PreviewFile.h"
 #include "preview/PreviewText.h"
 #include "preview/Windows1252.h"
 #include "preview/view/PreviewColumns.h"
@@ -13,7 +15,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <optional>
 #include <unordered_map>
@@ -40,12 +44,28 @@ constexpr std::size_t kSampleLength = 64 * 1024;
 constexpr std::size_t kTailCacheLimit = 1 << 16;
 constexpr std::size_t npos = std::string_view::npos;
 
+// What a command reads of a file before it returns: more than a screen of lines, and little
+// enough that the first screen is up in a millisecond or two whatever the file's size.
+constexpr std::size_t kFirstRead = 64 * 1024;
+// One read of a load's step; a step reads pieces until its time is up.
+constexpr std::size_t kReadPiece = 256 * 1024;
+// How long a step may keep the window busy: half a frame, so that a slow read or page faults
+// on a loaded machine still leave it inside one.
+constexpr std::chrono::milliseconds kStepTime(8);
+// The memory of an old text handed back in one piece.
+constexpr std::size_t kReleasePiece = 4u << 20;
+
 } // namespace
 
 struct PreviewEdit::State {
     State() : glyphs(previewFont()), columns(glyphs) {}
 
     PreviewText text;
+    // The file whose rest is still being read into text, while a load goes on.
+    std::unique_ptr<PreviewFile> loading;
+    // Memory of texts shown before, on its way back to the system.
+    host::PageRelease released;
+    QTimer steps;
     PreviewGlyphs glyphs;
     PreviewColumns columns;
     LineTailRule rule;
@@ -58,6 +78,10 @@ struct PreviewEdit::State {
     // The widest line known, and for big files a guess at the widest of the rest.
     std::int64_t widestMeasured = 0;
     std::int64_t widestGuess = 0;
+    // The lines whose widths are in widestMeasured, from the first on.
+    std::size_t measuredLines = 0;
+    // The mean advance of the text's first characters, which the guess is made from.
+    std::optional<std::int64_t> meanAdvance;
 
     std::size_t caretLine() const { return text.lineOf(caret); }
     std::int64_t xOfPosition(std::size_t pos) {
@@ -79,6 +103,10 @@ PreviewEdit::PreviewEdit(QWidget* parent)
     colours.setColor(QPalette::Text, Qt::black);
     viewport()->setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Base);
+    // Steps run whenever the loop has dealt with what came before, so a click or a key during a
+    // load is answered within a step.
+    state_->steps.setInterval(0);
+    connect(&state_->steps, &QTimer::timeout, this, [this] { step(); });
     updateScrollBars();
     installPreviewEditAccessibility();
 }
@@ -86,14 +114,58 @@ PreviewEdit::PreviewEdit(QWidget* parent)
 PreviewEdit::~PreviewEdit() = default;
 
 void PreviewEdit::clear() {
-    state_->text = PreviewText();
+    State& s = *state_;
+    s.loading.reset();
+    s.text.releaseInto(s.released);
+    s.steps.start();
     reset();
 }
 
 void PreviewEdit::loadFromFile(const std::string& path) {
-    PreviewText loaded = PreviewText::load(path);
-    state_->text = std::move(loaded);
+    auto file = std::make_unique<PreviewFile>(path);
+    PreviewText loaded;
+    const bool whole = file->readInto(loaded, kFirstRead);
+    State& s = *state_;
+    s.text.releaseInto(s.released);
+    s.text = std::move(loaded);
+    s.loading = whole ? nullptr : std::move(file);
+    s.steps.start();
     reset();
+}
+
+bool PreviewEdit::isLoading() const {
+    return state_->loading != nullptr;
+}
+
+void PreviewEdit::step() {
+    platform::guarded([this] {
+        State& s = *state_;
+        const auto started = std::chrono::steady_clock::now();
+        const auto timeLeft = [&](std::chrono::steady_clock::duration share) {
+            return std::chrono::steady_clock::now() - started < share;
+        };
+        // An old text goes back in pieces, with half of the step at most.
+        while (timeLeft(kStepTime / 2) && s.released.releaseSome(kReleasePiece)) {
+        }
+        if (s.loading) {
+            const std::size_t linesBefore = s.text.lineCount();
+            try {
+                bool ended = false;
+                do
+                    ended = s.loading->readInto(s.text, kReadPiece);
+                while (!ended && timeLeft(kStepTime));
+                if (ended)
+                    s.loading.reset();
+            } catch (...) {
+                // As after any failed preview, the pane is left empty.
+                clear();
+                throw;
+            }
+            takeLoadedLines(linesBefore);
+        }
+        if (!s.loading && s.released.empty())
+            s.steps.stop();
+    });
 }
 
 // A new content starts black, unselected and scrolled to its start.
@@ -105,13 +177,46 @@ void PreviewEdit::reset() {
     s.anchor = s.caret = 0;
     s.goalX.reset();
     s.widestMeasured = s.widestGuess = 0;
+    s.measuredLines = 0;
+    s.meanAdvance.reset();
+    measureLines();
+    updateScrollBars();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    announceNewText(this);
+}
+
+void PreviewEdit::takeLoadedLines(std::size_t linesBefore) {
+    State& s = *state_;
+    // The line that was the last one may have grown: what was found on it is forgotten.
+    const std::size_t grown = linesBefore - 1;
+    s.tailStarts.erase(grown);
+    measureLines();
+    updateScrollBars();
+    const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+    const auto rows = static_cast<std::size_t>(viewport()->height() / s.glyphs.lineHeight());
+    if (grown <= first + rows)
+        viewport()->update();
+}
+
+// Up to a megabyte of text the widths of all lines are measured, so the sideways scroll range
+// is exact; a line is measured once it has ended. Beyond, the range is the longest line times
+// the mean advance of the first characters.
+void PreviewEdit::measureLines() {
+    State& s = *state_;
     if (s.text.size() <= kMeasureAllLimit) {
-        for (std::size_t line = 0; line < s.text.lineCount(); ++line)
-            s.widestMeasured = std::max(
-                s.widestMeasured, s.columns.xOf(line, s.text.line(line), s.text.line(line).size()));
-    } else {
+        const std::size_t ended = s.text.lineCount() - (s.loading ? 1 : 0);
+        for (; s.measuredLines < ended; ++s.measuredLines) {
+            const std::string_view line = s.text.line(s.measuredLines);
+            s.widestMeasured =
+                std::max(s.widestMeasured, s.columns.xOf(s.measuredLines, line, line.size()));
+        }
+        return;
+    }
+    if (!s.meanAdvance) {
         std::int64_t sampleWidth = 0;
-        std::size_t sampleLength = 0;
+        std::int64_t sampleLength = 0;
         for (const char c : s.text.text().substr(0, kSampleLength)) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte != '\r' && byte != '\n') {
@@ -119,15 +224,9 @@ void PreviewEdit::reset() {
                 ++sampleLength;
             }
         }
-        if (sampleLength > 0)
-            s.widestGuess = static_cast<std::int64_t>(s.text.longestLineLength()) *
-                            (sampleWidth / static_cast<std::int64_t>(sampleLength));
+        s.meanAdvance = sampleLength > 0 ? sampleWidth / sampleLength : 0;
     }
-    updateScrollBars();
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
-    viewport()->update();
-    announceNewText(this);
+    s.widestGuess = static_cast<std::int64_t>(s.text.longestLineLength()) * *s.meanAdvance;
 }
 
 void PreviewEdit::colourLineTails(LineTailRule rule, QColor colour) {
@@ -211,7 +310,14 @@ void PreviewEdit::updateScrollBars() {
     const State& s = *state_;
     const int lineHeight = s.glyphs.lineHeight();
     const int rows = std::max(1, viewport()->height() / lineHeight);
-    const auto lines = static_cast<qint64>(s.text.lineCount());
+    auto lines = static_cast<qint64>(s.text.lineCount());
+    // While a load goes on, the lines still to come are reckoned from those read so far, so the
+    // range covers the whole file from the start.
+    if (s.loading && s.loading->bytesRead() > 0 &&
+        s.loading->expectedSize() > s.loading->bytesRead())
+        lines += static_cast<qint64>(
+            static_cast<double>(s.loading->expectedSize() - s.loading->bytesRead()) *
+            static_cast<double>(lines) / static_cast<double>(s.loading->bytesRead()));
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, static_cast<int>(std::clamp<qint64>(lines - rows, 0, INT_MAX)));
     vertical->setPageStep(rows);

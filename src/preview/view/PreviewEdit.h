@@ -27,9 +27,15 @@ public:
 
     void clear();
     // Replaces the content with the file's text (line breaks as CR LF), all black, the caret at
-    // the start. Raises std::runtime_error("Cannot open file <path>") and leaves the view as it
-    // was on failure.
+    // the start. Only the file's beginning is read here, enough for the first screen; the rest
+    // is read in steps of the event loop, each well inside a frame, and can be scrolled,
+    // selected and copied as it comes. Raises std::runtime_error("Cannot open file <path>")
+    // and leaves the view as it was when the file cannot be opened or its beginning read. A
+    // later step that fails (the file was cut short or rewritten meanwhile, a read error)
+    // empties the pane and shows the error in the error box.
     void loadFromFile(const std::string& path);
+    // True while the steps of a load are still reading the file.
+    bool isLoading() const;
     // Shows the tail of every line that rule finds, up to its line feed, in colour; the rule
     // is asked only about the lines that are drawn or queried.
     void colourLineTails(LineTailRule rule, QColor colour);
@@ -64,6 +70,12 @@ private:
     std::unique_ptr<State> state_;
 
     void reset();
+    // Takes in the lines a load has added: their widths, the estimate of the lines to come,
+    // and a repaint when any of them is in view.
+    void takeLoadedLines(std::size_t linesBefore);
+    void measureLines();
+    // One step of the work left after a command: a piece of a load, memory of an old text.
+    void step();
     void updateScrollBars();
     void ensureCaretVisible();
     void moveCaret(std::size_t pos, bool extend);

@@ -2,6 +2,7 @@
 #include "faults/FaultTable.h"
 #include "forms/Sdimain.h"
 #include "preview/view/PreviewEdit.h"
+#include "support/AppendingWriter.h"
 
 #include <QAction>
 #include <algorithm>
@@ -48,6 +49,17 @@ std::size_t peakGrowthDuring(const std::function<void()>& step) {
 }
 
 std::size_t gGigabytePreviewGrowth = 0;
+
+// Script lines enough that the file is still being read when its writer starts appending.
+const std::string& growingLog() {
+    static const std::string log = [] {
+        std::string text;
+        for (int i = 0; text.size() < (32u << 20); ++i)
+            text += "echo(" + std::to_string(i) + "); // logged\n";
+        return text;
+    }();
+    return log;
+}
 
 // The address sanitizer keeps one byte of bookkeeping for every eight the program touches.
 std::size_t sanitizerBookkeeping(std::size_t bytes) {
@@ -114,6 +126,34 @@ std::vector<FaultRow> previewRows() {
             .listed = {"p.cs"},
             .disk = {{"p.cs", OnDisk::Fifo}},
             .sees = [](FaultTable&) { EXPECT_EQ(pane()->textLength(), 0u); },
+        },
+        {
+            // A log another program keeps writing: the pane shows what the file held when the
+            // preview opened it, and the load ends however long the writer goes on.
+            .name = "PreviewOfAFileThatKeepsGrowing",
+            .arrange = [](FaultTable& t) { t.writeFile("grow.cs", growingLog()); },
+            .masks = "*.cs",
+            .act =
+                [](FaultTable& t) {
+                    select("grow.cs");
+                    AppendingWriter writer(t.path("grow.cs"));
+                    SDIAppForm->Preview1->trigger();
+                    // The rest of the file is read while the writer appends.
+                    writer.waitUntilLongerThan(growingLog().size());
+                    waitForPreview();
+                },
+            .listed = {"grow.cs"},
+            .sees =
+                [](FaultTable&) {
+                    const auto* p = pane();
+                    std::string shown(p->text(0, p->textLength()));
+                    ASSERT_EQ(shown.size(),
+                              growingLog().size() +
+                                  static_cast<std::size_t>(std::ranges::count(growingLog(), '\n')))
+                        << "the bytes held when opened, a CR before every LF";
+                    std::erase(shown, '\r');
+                    EXPECT_TRUE(shown == growingLog());
+                },
         },
         {
             .name = "PreviewOfAnUnreadableFile",

@@ -1,13 +1,18 @@
 #include "preview/view/PreviewEdit.h"
 
 #include "preview/CommentScan.h"
+#include "preview/Windows1252.h"
+#include "support/Modal.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using qf::preview::PreviewEdit;
 
@@ -22,13 +27,22 @@ protected:
         edit.resize(336, 345);
     }
 
-    // What the Preview command does with the pane.
-    void preview(const std::string& bytes) {
-        writeFile("f.cs", bytes);
+    // What the Preview command does with the pane, on a file holding bytes. It returns with the
+    // file's beginning loaded; the rest comes in steps of the event loop.
+    void startPreview(const std::string& bytes, const std::string& name = "f.cs") {
+        writeFile(name, bytes);
         edit.clear();
-        edit.loadFromFile(path("f.cs"));
+        edit.loadFromFile(path(name));
         edit.colourLineTails(qf::preview::commentStart, kBlue);
         edit.select(0, 0);
+    }
+    void waitForLoad() {
+        qf::test::waitUntil([this] { return !edit.isLoading(); });
+    }
+    // The Preview command, then waits until the whole file is loaded.
+    void preview(const std::string& bytes) {
+        startPreview(bytes);
+        waitForLoad();
     }
 
     std::string loaded() const { return std::string(edit.text(0, edit.textLength())); }
@@ -51,6 +65,43 @@ protected:
 
     PreviewEdit edit;
 };
+
+// What the pane must show for raw file bytes: every line break, CR LF, a lone LF or a lone CR,
+// as CR LF.
+std::string widened(const std::string& raw) {
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\r' && raw[i] != '\n') {
+            text += raw[i];
+            continue;
+        }
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            ++i;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// A script of a few megabytes with every kind of line break and comments here and there, so
+// that it is loaded over many steps.
+std::string bigScript() {
+    static const std::string script = [] {
+        const char* breaks[] = {"\r\n", "\n", "\r"};
+        std::string text;
+        for (int i = 0; text.size() < (3u << 20); ++i)
+            text += "$value" + std::to_string(i % 1000) + (i % 4 ? " = 1; // note" : " = 2;") +
+                    breaks[i % 3];
+        return text;
+    }();
+    return script;
+}
+
+QString shownAsCopied(std::string_view text) {
+    QString shown;
+    for (const char c : text)
+        shown.append(QChar(qf::preview::decodeWindows1252(static_cast<unsigned char>(c))));
+    return shown;
+}
 
 } // namespace
 
@@ -227,4 +278,98 @@ TEST_F(PreviewEditTest, LongLineScrollsToItsLastCharacter) {
         for (int y = 0; y < 15 && !inkSeen; ++y)
             inkSeen = qGray(shown.pixel(x, y)) < 128;
     EXPECT_TRUE(inkSeen) << "the end of the line is drawn";
+}
+
+// The command returns with the file's first screen loaded and the rest still to come; in the
+// end the pane holds the same text, line breaks and blue stretches as if it had all been loaded
+// at once, still at its start with nothing selected.
+TEST_F(PreviewEditTest, APreviewLoadedInStepsShowsWhatAWholeLoadShows) {
+    const std::string raw = bigScript();
+    const std::string expected = widened(raw);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    startPreview(raw);
+    ASSERT_TRUE(edit.isLoading());
+    const std::string first = loaded();
+    EXPECT_LT(first.size(), raw.size()) << "the first screen came before the whole file";
+    EXPECT_EQ(first, expected.substr(0, first.size()));
+    // The scroll range reckons with the whole file from the start.
+    const int rangeAtFirst = edit.verticalScrollBar()->maximum();
+    const auto loadedLines = std::count(first.begin(), first.end(), '\n');
+    EXPECT_GT(rangeAtFirst, 10 * loadedLines);
+
+    waitForLoad();
+    EXPECT_TRUE(loaded() == expected);
+    EXPECT_EQ(blueRanges(), qf::preview::commentRanges(expected));
+    EXPECT_EQ(edit.caretPosition(), 0u);
+    EXPECT_FALSE(edit.hasSelection());
+    EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(edit.horizontalScrollBar()->value(), 0);
+    const int rangeAtEnd = edit.verticalScrollBar()->maximum();
+    EXPECT_NEAR(rangeAtFirst, rangeAtEnd, rangeAtEnd / 20) << "estimated, then counted";
+}
+
+// What has loaded can be selected and copied at once, and the rest arriving moves neither the
+// selection nor the view.
+TEST_F(PreviewEditTest, WhatHasLoadedIsCopiedWhileTheRestLoads) {
+    const std::string raw = bigScript();
+    startPreview(raw);
+    ASSERT_TRUE(edit.isLoading());
+    const std::size_t loadedSoFar = edit.textLength();
+    edit.select(0, loadedSoFar);
+    edit.copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              shownAsCopied(widened(raw).substr(0, loadedSoFar)));
+
+    edit.select(loadedSoFar / 2, 3);
+    const int top = edit.verticalScrollBar()->value();
+    waitForLoad();
+    EXPECT_EQ(edit.selectionRange(), std::make_pair(std::size_t{3}, loadedSoFar / 2));
+    EXPECT_EQ(edit.caretPosition(), 3u);
+    EXPECT_EQ(edit.verticalScrollBar()->value(), top);
+}
+
+// A new preview while a load goes on replaces it: nothing of the first file arrives later.
+TEST_F(PreviewEditTest, ASecondPreviewDuringALoadReplacesIt) {
+    startPreview(bigScript(), "big.cs");
+    ASSERT_TRUE(edit.isLoading());
+    startPreview("second // file\nends here", "second.cs");
+    waitForLoad();
+    qf::test::runUntilIdle();
+    EXPECT_EQ(loaded(), "second // file\r\nends here");
+    EXPECT_EQ(blueRanges(), (std::vector<qf::preview::Range>{{7, 15}}));
+}
+
+// Another program changes the file while the pane is loading it: the pane shows the file as it
+// was opened, or it is emptied and the error box says the file cannot be opened.
+TEST_F(PreviewEditTest, AFileChangedDuringALoad) {
+    const std::string raw = bigScript();
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        bool showsWhatWasOpened;
+    } cases[] = {
+        {"appended", [](const std::string& p) { std::ofstream(p, std::ios::app) << "more\n"; },
+         true},
+        {"cut short",
+         [&](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 100 * 1024), 0); }, false},
+        {"rewritten",
+         [&](const std::string& p) { std::ofstream(p) << std::string(raw.size(), 'x'); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPreview(raw);
+        ASSERT_TRUE(edit.isLoading());
+        c.change(path("f.cs"));
+        const auto boxes = qf::test::answeringBoxes([this] { waitForLoad(); });
+        if (c.showsWhatWasOpened) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(loaded() == widened(raw));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text,
+                      QString::fromStdString("Cannot open file " + path("f.cs") + "."));
+            EXPECT_EQ(edit.textLength(), 0u);
+        }
+    }
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/TextFile.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qf::preview {
+
+class PreviewText;
+
+// A file being read into a preview's text, a piece at a time, into the text's own memory: the
+// text never changes with the file afterwards. What the file held when it was opened is what
+// is read, so bytes another program appends meanwhile are left out and a file that keeps
+// growing still ends. A file that shrinks or is rewritten while it is read can no longer be
+// shown as it was opened, and the reading fails rather than show a mixture.
+class PreviewFile {
+public:
+    // Opens path. Raises std::runtime_error("Cannot open file <path>") when it cannot be opened
+    // (a directory or any other file that is not a regular file included).
+    explicit PreviewFile(std::string path);
+
+    // Reads up to bytes more into text and returns true once the file has been read to its end
+    // and the text finished. Raises std::runtime_error("Cannot open file <path>") when the file
+    // shrank or its bytes changed since it was opened, and IoError when reading fails.
+    bool readInto(PreviewText& text, std::size_t bytes);
+
+    std::size_t bytesRead() const { return offset_; }
+    // What the file held when it was opened: the bytes the reading takes. 0 for a file that
+    // tells no size, such as those under /proc, which is read to its end up to a bound.
+    std::size_t expectedSize() const { return sized_ ? size_ : 0; }
+
+private:
+    // Raises when the file no longer holds what was read of it. Only a sample is compared: the
+    // first bytes of the file and the last ones read, so the check costs the same however far
+    // the reading has got.
+    void checkUnchanged() const;
+    bool holds(std::size_t offset, const std::string& bytes) const;
+    [[noreturn]] void cannotOpen() const;
+
+    std::string path_;
+    host::FileDescriptor fd_;
+    std::size_t size_ = 0;
+    bool sized_ = false;
+    std::size_t offset_ = 0;
+    // Each piece is read here first and scanned while it is still in the processor's cache,
+    // then copied into the text with its line breaks widened.
+    std::vector<char> piece_;
+    std::string head_;
+    std::string tail_;
+};
+
+} // namespace qf::preview
