@@ -5,6 +5,11 @@
 
 namespace qf::host {
 
+// ASCII letters to lower case, every other byte as it is: how masks and names compare.
+constexpr char foldLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 // A file mask such as "*.cs" or "Quill?.vol": '*' stands for any run of characters, '?' for any
 // one character, and ASCII letters match regardless of case. Names are byte strings; a '?'
 // takes a whole UTF-8 character where the bytes form one, else a single byte. Matching takes
