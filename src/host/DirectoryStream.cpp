@@ -3,6 +3,8 @@
 #include "host/IoError.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,17 +17,14 @@ bool isDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-DIR* openBelow(int parentFd, const char* name) {
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+constexpr std::size_t kBufferSize = 32 * 1024;
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+int openChecked(int parentFd, const char* name, const std::string& path) {
+    const int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0)
-        throwIoError(errno);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        throwIoError(err);
-    }
-    return dir;
+        throwIoError(errno, path);
+    return fd;
 }
 
 } // namespace
@@ -39,30 +38,35 @@ EntryKind kindOfMode(unsigned mode) {
 }
 
 DirectoryStream::DirectoryStream(const std::string& path)
-    : dir_(::opendir(path.c_str())), path_(path) {
-    if (!dir_)
-        throwIoError(errno, path);
-}
+    : buffer_(new char[kBufferSize]), fd_(openChecked(AT_FDCWD, path.c_str(), path)), path_(path) {}
 
 DirectoryStream::DirectoryStream(int parentFd, const char* name)
-    : dir_(openBelow(parentFd, name)) {}
+    : buffer_(new char[kBufferSize]), fd_(openChecked(parentFd, name, {})) {}
 
 DirectoryStream::~DirectoryStream() {
-    ::closedir(dir_);
+    ::close(fd_);
 }
 
 bool DirectoryStream::next(Entry& entry) {
     for (;;) {
-        errno = 0;
-        const dirent* raw = ::readdir(dir_);
-        if (!raw) {
-            if (errno != 0)
+        if (at_ == filled_) {
+            const ssize_t got = ::getdents64(fd_, buffer_.get(), kBufferSize);
+            if (got < 0)
                 throwIoError(errno, path_);
-            return false;
+            if (got == 0)
+                return false;
+            filled_ = static_cast<std::size_t>(got);
+            at_ = 0;
         }
-        if (isDotOrDotDot(raw->d_name))
+        dirent64 raw{};
+        // The records are packed at 8-byte boundaries; the fixed part is copied out rather
+        // than read in place, the name read where it stands.
+        std::memcpy(&raw, buffer_.get() + at_, offsetof(dirent64, d_name));
+        const char* name = buffer_.get() + at_ + offsetof(dirent64, d_name);
+        at_ += raw.d_reclen;
+        if (isDotOrDotDot(name))
             continue;
-        entry = {std::string_view(raw->d_name), raw->d_type};
+        entry = {std::string_view(name), raw.d_type};
         return true;
     }
 }
@@ -87,7 +91,7 @@ EntryKind DirectoryStream::kindOf(const Entry& entry) const {
 }
 
 int DirectoryStream::fd() const {
-    return ::dirfd(dir_);
+    return fd_;
 }
 
 } // namespace qf::host

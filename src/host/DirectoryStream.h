@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <dirent.h>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,9 @@ enum class EntryKind { File, Directory, Other };
 EntryKind kindOfMode(unsigned mode);
 
 // One open directory read entry by entry, each name looked at where the directory read put it,
-// so that a caller keeping a few entries of a big directory copies only those.
+// so that a caller keeping a few entries of a big directory copies only those. The entries come
+// straight from getdents into a buffer of the stream's own: a walk over a tree opens a great
+// many directories, and each system call saved counts there.
 class DirectoryStream {
 public:
     // Opens path. Raises IoError.
@@ -36,8 +40,11 @@ public:
     int fd() const;
 
 private:
-    DIR* dir_;
+    std::unique_ptr<char[]> buffer_; // made first, so that a failure to make it leaks no descriptor
+    int fd_;
     std::string path_;
+    std::size_t filled_ = 0; // bytes the last read put in the buffer
+    std::size_t at_ = 0;     // where the next entry starts
 };
 
 } // namespace qf::host

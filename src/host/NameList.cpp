@@ -3,6 +3,7 @@
 #include "host/Wildcard.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -14,7 +15,8 @@ void NameList::append(std::string_view name, std::size_t times) {
     const auto stored = static_cast<std::uint32_t>(starts_.size() - 1);
     bytes_.append(name);
     starts_.push_back(bytes_.size());
-    order_.insert(order_.end(), times, stored);
+    for (std::size_t i = 0; i < times; ++i)
+        order_.push_back(stored);
 }
 
 void NameList::sortIgnoringCase() {
@@ -23,15 +25,20 @@ void NameList::sortIgnoringCase() {
     // the folded copy shares the names' offsets.
     std::string folded(bytes_);
     std::transform(folded.begin(), folded.end(), folded.begin(), foldLetter);
-    const std::string_view keys(folded);
-    const std::string_view names(bytes_);
-    const auto slice = [&](std::string_view text, std::uint32_t name) {
-        return text.substr(starts_[name], starts_[name + 1] - starts_[name]);
+    const std::size_t* starts = starts_.data();
+    const auto compare = [starts](const char* text, std::uint32_t a, std::uint32_t b) {
+        const std::size_t lengthA = starts[a + 1] - starts[a];
+        const std::size_t lengthB = starts[b + 1] - starts[b];
+        const int order =
+            std::memcmp(text + starts[a], text + starts[b], std::min(lengthA, lengthB));
+        return order != 0 ? order : (lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0);
     };
+    const char* keys = folded.data();
+    const char* names = bytes_.data();
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (const int order = slice(keys, a).compare(slice(keys, b)))
+        if (const int order = compare(keys, a, b))
             return order < 0;
-        return slice(names, a) < slice(names, b);
+        return compare(names, a, b) < 0;
     });
 }
 
