@@ -1,5 +1,7 @@
 #include "ListFloor.h"
 
+#include "FloorDirents.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -42,26 +44,18 @@ FloorListing listFloor(const std::string& directory, const std::string& masks) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot open " + directory);
-    alignas(dirent64) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            if (entry->d_type != DT_REG || entry->d_name[0] == '.')
-                continue;
-            const std::size_t length = std::strlen(entry->d_name);
-            if (std::none_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
-                    return endsWithIgnoringCase(entry->d_name, length, suffix);
-                }))
-                continue;
-            listing.order.push_back(static_cast<std::uint32_t>(listing.starts.size() - 1));
-            listing.names.append(entry->d_name, length);
-            listing.starts.push_back(static_cast<std::uint32_t>(listing.names.size()));
-        }
-    }
+    forEachDirent(fd, [&](const dirent64& entry) {
+        if (entry.d_type != DT_REG || entry.d_name[0] == '.')
+            return;
+        const std::size_t length = std::strlen(entry.d_name);
+        if (std::none_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
+                return endsWithIgnoringCase(entry.d_name, length, suffix);
+            }))
+            return;
+        listing.order.push_back(static_cast<std::uint32_t>(listing.starts.size() - 1));
+        listing.names.append(entry.d_name, length);
+        listing.starts.push_back(static_cast<std::uint32_t>(listing.names.size()));
+    });
     ::close(fd);
 
     std::string folded(listing.names);

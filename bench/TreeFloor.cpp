@@ -1,5 +1,7 @@
 #include "TreeFloor.h"
 
+#include "FloorDirents.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,18 +14,10 @@ namespace {
 
 std::vector<std::string> subdirectories(int fd) {
     std::vector<std::string> names;
-    alignas(dirent64) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            if (entry->d_type == DT_DIR && entry->d_name[0] != '.')
-                names.emplace_back(entry->d_name);
-        }
-    }
+    forEachDirent(fd, [&](const dirent64& entry) {
+        if (entry.d_type == DT_DIR && entry.d_name[0] != '.')
+            names.emplace_back(entry.d_name);
+    });
     std::sort(names.begin(), names.end());
     return names;
 }
