@@ -7,11 +7,17 @@ bench="${1:-$here/build/bench/quillfen-bench}"
 dir="$(mktemp -d /tmp/quillfen-bench.XXXXXX)"
 trap 'rm -rf "$dir"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# Qt wants a private runtime directory and says so on every start without one.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    export XDG_RUNTIME_DIR="$dir/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 # figures LABEL GOAL SUBCOMMAND ARGS...: runs one bench subcommand and prints what it printed
-# on one line after LABEL, with the goal for its ratio.
+# on one line after LABEL, with the goal for its ratio; a failure ends the script.
 figures() {
-    local label="$1" goal="$2"
+    local label="$1" goal="$2" out
     shift 2
-    echo "$label: $("$bench" "$@" 2>/dev/null | tr '\n' ' ')(goal: ratio at most $goal)"
+    out=$("$bench" "$@" 2>"$dir/stderr") || { cat "$dir/stderr" >&2; return 1; }
+    echo "$label: $(tr '\n' ' ' <<<"$out")(goal: ratio at most $goal)"
 }

@@ -13,9 +13,9 @@ ten='*.cs;*.vol;*.txt;*.ini;*.cfg;*.mis;*.bak;*.log;*.dsc;*.hlp'
 
 figures "list re-read, 100,000 files, 2 masks" 1.5 list "$dir/100k" "$two"
 figures "list re-read, 100,000 files, 10 masks" 1.5 list "$dir/100k" "$ten"
-echo "list scroll to the end: $("$bench" list-scroll "$dir/100k" "$two" 2>/dev/null)" \
+echo "list scroll to the end: $("$bench" list-scroll "$dir/100k" "$two")" \
     "(one frame is 16.7 ms)"
-added() { "$bench" list-memory "$@" 2>/dev/null | sed -n 's/.*added_kb=\([0-9]*\).*/\1/p'; }
+added() { "$bench" list-memory "$@" | sed -n 's/.*added_kb=\([0-9]*\).*/\1/p'; }
 list_kb=$(added "$dir/1m" "$two")
 floor_kb=$(added --floor "$dir/1m" "$two")
 awk -v a="$list_kb" -v b="$floor_kb" 'BEGIN {
