@@ -1,41 +1,23 @@
 #!/usr/bin/env bash
-# The file list's re-read of a 100,000-file directory, about half of it matching "*.cs;*.vol",
-# beside a plain find | sort of the same names, both as the median of several runs.
+# The file list's re-read of a 100,000-file directory with 2 and with 10 masks, each beside its
+# floor (one getdents pass with the entry types, a case-blind match, a sort of the kept names)
+# taken in turns in the same run; scrolling the read list; and what switching the list to a
+# 1,000,000-file directory adds to the peak memory, beside what the floor adds.
 # Usage: bench/list.sh [path/to/quillfen-bench]
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-bench="${1:-$here/build/bench/quillfen-bench}"
-dir="$(mktemp -d /tmp/quillfen-list.XXXXXX)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/common.sh"
 
-# Names in mixed case so that the case-folded sort and matching have work to do.
-python3 - "$dir" <<'PY'
-import os, sys
-d = sys.argv[1]
-ext = ["cs", "VOL", "txt", "dat"]
-for i in range(100000):
-    name = "%s%06d_%x.%s" % ("Mission" if i % 3 else "script", (i * 7919) % 1000003, i, ext[i % 4])
-    os.close(os.open(os.path.join(d, name), os.O_CREAT | os.O_WRONLY, 0o644))
-PY
+"$bench" populate files "$dir/100k" 100000
+"$bench" populate files "$dir/1m" 1000000
+two='*.cs;*.vol'
+ten='*.cs;*.vol;*.txt;*.ini;*.cfg;*.mis;*.bak;*.log;*.dsc;*.hlp'
 
-runs=9
-reference() {
-    local times=() start end
-    for ((i = 0; i <= runs; i++)); do
-        start=$(date +%s%N)
-        LC_ALL=C find "$dir" -maxdepth 1 -type f \( -iname '*.cs' -o -iname '*.vol' \) |
-            LC_ALL=C sort -f >/dev/null
-        end=$(date +%s%N)
-        ((i > 0)) && times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p" |
-        awk '{ printf "%.2f\n", $1 / 1000 }'
-}
-
-list_ms=$(QT_QPA_PLATFORM=offscreen "$bench" list "$dir" '*.cs;*.vol' | sed -n 's/^median_ms=//p')
-scroll_ms=$(QT_QPA_PLATFORM=offscreen "$bench" list-scroll "$dir" '*.cs;*.vol' | sed -n 's/^median_ms=//p')
-find_ms=$(reference)
-echo "file list re-read:  median_ms=$list_ms"
-echo "find | sort -f:     median_ms=$find_ms"
-echo "scroll to the end:  median_ms=$scroll_ms (one frame is 16.7 ms)"
-awk -v a="$list_ms" -v b="$find_ms" 'BEGIN { printf "ratio=%.2f\n", a / b }'
+figures "list re-read, 100,000 files, 2 masks" 1.5 list "$dir/100k" "$two"
+figures "list re-read, 100,000 files, 10 masks" 1.5 list "$dir/100k" "$ten"
+echo "list scroll to the end: $("$bench" list-scroll "$dir/100k" "$two")" \
+    "(one frame is 16.7 ms)"
+added() { "$bench" list-memory "$@" | sed -n 's/.*added_kb=\([0-9]*\).*/\1/p'; }
+list_kb=$(added "$dir/1m" "$two")
+floor_kb=$(added --floor "$dir/1m" "$two")
+awk -v a="$list_kb" -v b="$floor_kb" 'BEGIN {
+    printf "list memory, 1,000,000 files, 2 masks: added_kb=%d floor_kb=%d ratio=%.2f (goal: ratio at most 1.5)\n",
+        a, b, a / b }'

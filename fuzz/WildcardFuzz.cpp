@@ -13,10 +13,6 @@ using qf::fuzz::check;
 
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
 bool inRange(std::string_view s, std::size_t at, unsigned char low, unsigned char high) {
     return at < s.size() && static_cast<unsigned char>(s[at]) >= low &&
            static_cast<unsigned char>(s[at]) <= high;
@@ -70,7 +66,8 @@ private:
             return false;
         if (c == '?')
             return matches(m + 1, n + characterLength(name_, n));
-        return fold(c) == fold(static_cast<unsigned char>(name_[n])) && matches(m + 1, n + 1);
+        return qf::host::foldAscii(static_cast<char>(c)) == qf::host::foldAscii(name_[n]) &&
+               matches(m + 1, n + 1);
     }
 
     std::string_view mask_, name_;

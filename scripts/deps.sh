@@ -2,7 +2,7 @@
 # Installs the Debian packages Quillfen builds, runs and tests with, when any is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation xvfb xauth
+          libgtest-dev libgmock-dev fonts-liberation xvfb xauth
           desktop-file-utils appstream dpkg-dev libglib2.0-bin xdg-utils man-db groff-base
           lintian clang-format)
 # The window-manager hints are written through libxcb; the accessibility tests switch Qt's

@@ -20,6 +20,13 @@ bool displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(qf::resources::picture(QStringLiteral("pictures/icon%1.png").arg(size)));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,13 +42,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillfen"));
     QApplication::setQuitOnLastWindowClosed(false);
     qf::platform::setApplicationTitle("Quillfen");
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(qf::resources::picture(QStringLiteral("pictures/icon%1.png").arg(size)));
-    QApplication::setWindowIcon(icon);
-
-    qf::forms::createWindowSet();
-    qf::forms::showMainForm();
+    qf::forms::showSplashFirst();
+    // Its six pictures are decoded once the splash is up; the splash's entry takes the icon then.
+    QApplication::setWindowIcon(applicationIcon());
+    qf::forms::createTheOtherWindows();
     const int result = QApplication::exec();
     qf::forms::destroyWindowSet();
     return result;

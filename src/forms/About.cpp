@@ -79,7 +79,11 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 QLabel* TForm3::addLabel(int left, int top, int designWidth, const QString& text,
                          const QFont& font) {
     auto* label = new Label(text, this);
-    label->setFont(font);
+    // The credits are plain letters that the font itself holds: looking for fallback fonts
+    // would only keep the splash from the screen longer.
+    QFont own = font;
+    own.setStyleStrategy(QFont::NoFontMerging);
+    label->setFont(own);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->adjustSize();
     // The labels are sized to their texts; keeping each on the centre of its design bounds

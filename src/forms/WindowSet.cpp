@@ -8,22 +8,63 @@
 #include "platform/text/Fonts.h"
 #include "platform/window/AppStyle.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QWindow>
+
 namespace qf::forms {
 
-void createWindowSet() {
+namespace {
+
+// A window system that never shows the splash (a hidden desktop) holds the start no longer.
+constexpr int kLongestWaitMs = 1000;
+
+void createSplash() {
     qf::platform::installFontSubstitutes();
     qf::platform::installAppStyle();
-    // The order matters: the main window's creation handler runs before the dialogs exist,
-    // and the mask dialog, created last, reads the settings file last.
     Form3 = new TForm3;
-    SDIAppForm = new TSDIAppForm;
-    CreateDirect = new TCreateDirect(SDIAppForm);
-    Form1 = new TForm1(SDIAppForm);
-    Form2 = new TForm2(SDIAppForm);
+}
+
+bool onScreen(const QWidget* window) {
+    return window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+// Runs the loop, taking no user input (it stays queued for later), until the window system has
+// shown the window: the window paints itself as it is exposed.
+void waitUntilOnScreen(const QWidget* window) {
+    const QDeadlineTimer deadline(kLongestWaitMs);
+    QTimer wakeUp; // ends a wait for events at the deadline
+    wakeUp.start(kLongestWaitMs);
+    while (!onScreen(window) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+void createWindowSet() {
+    createSplash();
+    createTheOtherWindows();
 }
 
 void showMainForm() {
     Form3->show();
+}
+
+void showSplashFirst() {
+    createSplash();
+    showMainForm();
+    waitUntilOnScreen(Form3);
+}
+
+// The order matters: the main window's creation handler runs before the dialogs exist, and the
+// mask dialog, created last, reads the settings file last.
+void createTheOtherWindows() {
+    SDIAppForm = new TSDIAppForm;
+    CreateDirect = new TCreateDirect(SDIAppForm);
+    Form1 = new TForm1(SDIAppForm);
+    Form2 = new TForm2(SDIAppForm);
 }
 
 void destroyWindowSet() {

@@ -3,10 +3,15 @@
 namespace qf::forms {
 
 // Creates the five windows once, in their fixed order; each handler reaches them by their
-// program-wide names. The entry and the tests build the set through this one function.
+// program-wide names. The tests build the set through this one function.
 void createWindowSet();
 // Shows the main form, the splash window, as the message loop does when it starts.
 void showMainForm();
+// The program's start makes the same five windows in the same order in two steps: the splash
+// window, put on screen as soon as it exists, then the other four while it is up, before any
+// click or key is taken, so that nothing the start-up directory holds keeps the splash away.
+void showSplashFirst();
+void createTheOtherWindows();
 // Destroys the windows and clears their names, so that a new set can be made.
 void destroyWindowSet();
 

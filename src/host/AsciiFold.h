@@ -10,11 +10,7 @@ constexpr char foldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-constexpr unsigned char foldAscii(unsigned char c) {
-    return static_cast<unsigned char>(foldAscii(static_cast<char>(c)));
-}
-
-inline std::string foldAscii(std::string text) {
+inline std::string foldedAscii(std::string text) {
     for (char& c : text)
         c = foldAscii(c);
     return text;

@@ -3,81 +3,32 @@
 #include "host/IoError.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qf::host {
-
-namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-EntryKind kindOfMode(mode_t mode) {
-    if (S_ISREG(mode))
-        return EntryKind::File;
-    if (S_ISDIR(mode))
-        return EntryKind::Directory;
-    return EntryKind::Other;
-}
-
-EntryKind kindOfDirentType(unsigned char type) {
-    switch (type) {
-    case DT_REG:
-        return EntryKind::File;
-    case DT_DIR:
-        return EntryKind::Directory;
-    default:
-        return EntryKind::Other;
-    }
-}
-
-// Fills kind (and readOnly) from a stat that follows links; a dangling link is Other.
-void statEntry(int dirFd, DirEntry& entry) {
-    struct stat st {};
-    if (::fstatat(dirFd, entry.name.c_str(), &st, 0) != 0) {
-        entry.kind = EntryKind::Other;
-        return;
-    }
-    entry.kind = kindOfMode(st.st_mode);
-    entry.readOnly = (st.st_mode & S_IWUSR) == 0;
-}
-
-} // namespace
 
 std::vector<DirEntry> listDirectory(const std::string& path) {
     return listDirectory(path, EntryDetail::Kinds);
 }
 
 std::vector<DirEntry> listDirectory(const std::string& path, EntryDetail detail) {
-    DirHandle dir(::opendir(path.c_str()));
-    if (!dir)
-        throwIoError(errno, path);
-    const int dirFd = ::dirfd(dir.get());
+    DirectoryStream dir(path);
     std::vector<DirEntry> entries;
-    for (;;) {
-        errno = 0;
-        const dirent* raw = ::readdir(dir.get());
-        if (!raw) {
-            if (errno != 0)
-                throwIoError(errno, path);
-            break;
+    DirectoryStream::Entry raw{};
+    while (dir.next(raw)) {
+        DirEntry entry{std::string(raw.name), EntryKind::Other, raw.name[0] == '.', false};
+        if (detail == EntryDetail::WithReadOnly) {
+            // One stat that follows links tells both the kind and the permission bits.
+            struct stat st {};
+            if (::fstatat(dir.fd(), entry.name.c_str(), &st, 0) == 0) {
+                entry.kind = kindOfMode(st.st_mode);
+                entry.readOnly = (st.st_mode & S_IWUSR) == 0;
+            }
+        } else {
+            entry.kind = dir.kindOf(raw);
         }
-        if (isDotOrDotDot(raw->d_name))
-            continue;
-        DirEntry entry{raw->d_name, kindOfDirentType(raw->d_type), raw->d_name[0] == '.', false};
-        if (raw->d_type == DT_UNKNOWN || raw->d_type == DT_LNK ||
-            detail == EntryDetail::WithReadOnly)
-            statEntry(dirFd, entry);
         entries.push_back(std::move(entry));
     }
     return entries;

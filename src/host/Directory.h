@@ -1,12 +1,11 @@
 #pragma once
 
+#include "host/DirectoryStream.h"
+
 #include <string>
 #include <vector>
 
 namespace qf::host {
-
-// Other = devices, sockets, FIFOs and dangling links: what the browser calls system entries.
-enum class EntryKind { File, Directory, Other };
 
 struct DirEntry {
     std::string name;

@@ -150,7 +150,7 @@ bool isShown(const MountEntry& mount, const DriveHost& host) {
 std::string entryText(const MountEntry& mount, DriveType type, const DriveHost& host) {
     const auto labelled = [&] {
         const std::string label = host.label ? host.label(mount.device) : std::string();
-        return mount.mountPoint + " [" + foldAscii(label) + "]";
+        return mount.mountPoint + " [" + foldedAscii(label) + "]";
     };
     switch (type) {
     case DriveType::Removable:
@@ -159,7 +159,7 @@ std::string entryText(const MountEntry& mount, DriveType type, const DriveHost& 
     case DriveType::Remote:
         if (mount.source.empty() || mount.source == "none")
             return labelled();
-        return mount.mountPoint + " " + foldAscii(mount.source);
+        return mount.mountPoint + " " + foldedAscii(mount.source);
     default:
         return labelled();
     }

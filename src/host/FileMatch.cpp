@@ -1,23 +1,21 @@
 #include "host/FileMatch.h"
 
-#include "host/Directory.h"
+#include "host/DirectoryStream.h"
 #include "host/IoError.h"
-#include "host/Wildcard.h"
+#include "host/MaskSet.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace qf::host {
 
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
 // The masks that read the same directory, so that each directory is read once.
 struct MaskGroup {
     std::string directory; // empty: the listed directory itself
-    std::vector<Wildcard> masks;
+    MaskSet masks;
 };
 
 std::vector<MaskGroup> groupMasks(const std::string& maskList) {
@@ -41,7 +39,7 @@ std::vector<MaskGroup> groupMasks(const std::string& maskList) {
                                   [&](const MaskGroup& g) { return g.directory == dir; });
         if (group == groups.end())
             group = groups.insert(groups.end(), MaskGroup{dir, {}});
-        group->masks.emplace_back(pattern);
+        group->masks.add(pattern);
     }
     return groups;
 }
@@ -52,72 +50,39 @@ std::string join(const std::string& directory, const std::string& name) {
     return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
-// Sorts by lessIgnoringCase. Folding every name once and comparing the folded keys as plain
-// bytes is several times quicker on a big directory than folding inside each comparison.
-std::vector<std::string> sortedIgnoringCase(std::vector<std::string> names) {
-    struct Keyed {
-        std::string key;
-        std::string* name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (auto& name : names) {
-        std::string key(name);
-        for (char& c : key)
-            c = static_cast<char>(fold(static_cast<unsigned char>(c)));
-        keyed.push_back({std::move(key), &name});
+// Opens the directory a group of masks reads; a directory part that cannot be read is like a
+// mask that matches nothing, the listed directory itself raises.
+std::optional<DirectoryStream> openGroup(const std::string& directory, const MaskGroup& group) {
+    if (group.directory.empty())
+        return std::optional<DirectoryStream>(std::in_place, directory);
+    try {
+        return std::optional<DirectoryStream>(std::in_place, join(directory, group.directory));
+    } catch (const IoError&) {
+        return std::nullopt;
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = a.key.compare(b.key))
-            return order < 0;
-        return *a.name < *b.name;
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (auto& k : keyed)
-        sorted.push_back(std::move(*k.name));
-    return sorted;
 }
 
 } // namespace
 
-bool lessIgnoringCase(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = fold(static_cast<unsigned char>(a[i]));
-        const auto cb = fold(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
-}
-
-std::vector<std::string> matchingFileNames(const std::string& directory,
-                                           const std::string& maskList,
-                                           const std::function<void()>& onLongListing) {
-    std::vector<std::string> names;
+NameList matchingFileNames(const std::string& directory, const std::string& maskList,
+                           const std::function<void()>& onLongListing) {
+    NameList names;
     bool longListing = false;
     for (const auto& group : groupMasks(maskList)) {
-        std::vector<DirEntry> entries;
-        if (group.directory.empty()) {
-            entries = listDirectory(directory);
-        } else {
-            try {
-                entries = listDirectory(join(directory, group.directory));
-            } catch (const IoError&) {
-                continue; // like a mask that matches nothing
-            }
-        }
-        for (auto& entry : entries) {
-            if (entry.kind != EntryKind::File || entry.hidden)
+        std::optional<DirectoryStream> dir = openGroup(directory, group);
+        if (!dir)
+            continue;
+        DirectoryStream::Entry entry{};
+        while (dir->next(entry)) {
+            // Cheap tests first: most entries of a big directory fail the masks, and only the
+            // links and unknown types among the rest need a stat to tell their kind.
+            if (entry.name[0] == '.' ||
+                (entry.type != DT_REG && entry.type != DT_LNK && entry.type != DT_UNKNOWN))
                 continue;
-            const auto matching =
-                std::count_if(group.masks.begin(), group.masks.end(),
-                              [&](const Wildcard& w) { return w.matches(entry.name); });
-            for (long i = 0; i < matching; ++i)
-                names.push_back(entry.name);
+            const std::size_t matching = group.masks.count(entry.name);
+            if (matching == 0 || dir->kindOf(entry) != EntryKind::File)
+                continue;
+            names.append(entry.name, matching);
             if (!longListing && names.size() > 100) {
                 longListing = true;
                 if (onLongListing)
@@ -125,7 +90,8 @@ std::vector<std::string> matchingFileNames(const std::string& directory,
             }
         }
     }
-    return sortedIgnoringCase(std::move(names));
+    names.sortIgnoringCase();
+    return names;
 }
 
 } // namespace qf::host

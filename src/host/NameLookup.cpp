@@ -1,23 +1,20 @@
 #include "host/NameLookup.h"
 
-#include "host/AsciiFold.h"
-#include "host/Directory.h"
+#include "host/DirectoryStream.h"
 #include "host/IoError.h"
+#include "host/Wildcard.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace qf::host {
 
 namespace {
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    }
-    return true;
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldAscii(x) == foldAscii(y);
+           });
 }
 
 } // namespace
@@ -29,16 +26,17 @@ std::optional<std::string> findNameIgnoringCase(const std::string& folder,
     // The exact spelling is the common case and costs no directory read.
     if (::lstat((prefix + name).c_str(), &st) == 0)
         return name;
-    std::vector<DirEntry> entries;
+    // The names are compared where the directory read put them: a big start-up directory is
+    // read through here, and only a match is copied.
+    std::optional<std::string> found;
     try {
-        entries = listDirectory(folder.empty() ? "." : folder);
+        DirectoryStream dir(folder.empty() ? "." : folder);
+        DirectoryStream::Entry entry{};
+        while (dir.next(entry))
+            if (equalIgnoringAsciiCase(name, entry.name) && (!found || *found > entry.name))
+                found = std::string(entry.name);
     } catch (const IoError&) {
         return std::nullopt; // a folder that cannot be read holds no match
-    }
-    std::optional<std::string> found;
-    for (const DirEntry& entry : entries) {
-        if (equalIgnoringAsciiCase(name, entry.name) && (!found || *found > entry.name))
-            found = entry.name;
     }
     return found;
 }

@@ -8,10 +8,6 @@ namespace qf::host {
 
 namespace {
 
-unsigned char fold(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
 bool isContinuation(std::string_view s, std::size_t at, unsigned char low = 0x80,
                     unsigned char high = 0xBF) {
     if (at >= s.size())
@@ -46,7 +42,7 @@ std::size_t characterLength(std::string_view s, std::size_t pos) {
 Wildcard::Wildcard(std::string_view mask) {
     folded_.reserve(mask.size());
     for (const char c : mask)
-        folded_.push_back(static_cast<char>(fold(static_cast<unsigned char>(c))));
+        folded_.push_back(foldAscii(c));
 }
 
 bool Wildcard::matches(std::string_view name) const {
@@ -83,7 +79,7 @@ bool Wildcard::matches(std::string_view name) const {
                 continue;
             if (c == '?')
                 next[n + characterLength(name, n)] = 1;
-            else if (static_cast<unsigned char>(c) == fold(static_cast<unsigned char>(name[n])))
+            else if (c == foldAscii(name[n]))
                 next[n + 1] = 1;
             else
                 continue;

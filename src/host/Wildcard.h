@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/AsciiFold.h"
+
 #include <string>
 #include <string_view>
 

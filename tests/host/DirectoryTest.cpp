@@ -158,3 +158,43 @@ TEST_F(DirectoryTest, RestorerPutsBackARemovedPathsDirectory) {
     }
     EXPECT_EQ(currentDirectory(), path("renamed"));
 }
+
+// A directory read takes many system calls once its entries no longer fit one buffer; every
+// entry has to come out once, whichever read it came in.
+TEST_F(DirectoryTest, StreamReadsEveryEntryOfADirectoryBiggerThanOneRead) {
+    std::vector<std::string> made;
+    for (int i = 0; i < 1500; ++i) {
+        made.push_back(std::to_string(i) + std::string(150, 'n'));
+        writeFile(made.back());
+    }
+    std::vector<std::string> seen;
+    DirectoryStream dir(root());
+    DirectoryStream::Entry entry{};
+    while (dir.next(entry)) {
+        seen.emplace_back(entry.name);
+        EXPECT_EQ(dir.kindOf(entry), EntryKind::File) << seen.back();
+    }
+    std::sort(made.begin(), made.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, made);
+}
+
+TEST_F(DirectoryTest, StreamOpensALevelFromItsParent) {
+    writeFile("sub/inner.cs");
+    makeDir("sub/deeper");
+    writeFile("file");
+    ASSERT_EQ(::symlink("sub", path("toSub").c_str()), 0);
+    DirectoryStream parent(root());
+    for (const char* name : {"sub", "toSub"}) {
+        DirectoryStream child(parent.fd(), name);
+        std::map<std::string, EntryKind> kinds;
+        DirectoryStream::Entry entry{};
+        while (child.next(entry))
+            kinds.emplace(entry.name, child.kindOf(entry));
+        EXPECT_EQ(kinds, (std::map<std::string, EntryKind>{{"deeper", EntryKind::Directory},
+                                                           {"inner.cs", EntryKind::File}}))
+            << name;
+    }
+    EXPECT_THROW(DirectoryStream(parent.fd(), "missing"), IoError);
+    EXPECT_THROW(DirectoryStream(parent.fd(), "file"), IoError);
+}

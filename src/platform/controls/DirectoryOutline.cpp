@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 
 namespace qf::platform {
 
@@ -70,6 +71,11 @@ struct DirectoryOutline::State {
     std::string directory;
     DirectoryTree::Node* selected = nullptr;
     DirectoryTree::Node* pressed = nullptr;
+    // The advance of each byte value in the tree's font, to size the sideways range without
+    // laying out the names of rows that are not drawn: a UTF-8 sequence counts as one
+    // character of average width. A name is measured exactly once it is drawn.
+    std::array<int, 256> byteAdvances{};
+    int contentWidth = 0; // the widest row as far as known
 };
 
 DirectoryOutline::DirectoryOutline(QWidget* parent)
@@ -80,6 +86,7 @@ DirectoryOutline::DirectoryOutline(QWidget* parent)
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    measureBytes();
     installDirectoryOutlineAccessibility();
 
     state_->directory = host::currentDirectory();
@@ -184,6 +191,37 @@ int DirectoryOutline::textWidth(DirectoryTree::Node* node) const {
     return node->textWidth;
 }
 
+int DirectoryOutline::estimatedTextWidth(const DirectoryTree::Node* node) const {
+    if (node->textWidth >= 0)
+        return node->textWidth;
+    int width = 4;
+    for (const char c : node->name)
+        width += state_->byteAdvances[static_cast<unsigned char>(c)];
+    return width;
+}
+
+void DirectoryOutline::measureBytes() {
+    const QFontMetrics metrics = fontMetrics();
+    const int other = metrics.averageCharWidth();
+    for (int byte = 0; byte < 256; ++byte) {
+        int& advance = state_->byteAdvances[static_cast<std::size_t>(byte)];
+        if (byte < 0x80)
+            advance = metrics.horizontalAdvance(QChar(byte));
+        else if (byte < 0xC0)
+            advance = 0; // inside a sequence whose first byte counted the character
+        else
+            advance = other;
+    }
+}
+
+// A drawn row wider than the range so far widens it.
+void DirectoryOutline::widenTo(int width) {
+    if (width <= state_->contentWidth)
+        return;
+    state_->contentWidth = width;
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+}
+
 int DirectoryOutline::visibleRowCount() const {
     return std::max(1, viewport()->height() / rowHeight);
 }
@@ -194,8 +232,9 @@ void DirectoryOutline::updateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(rows.size()) - visible));
     verticalScrollBar()->setPageStep(visible);
     int width = 0;
-    for (auto* node : rows)
-        width = std::max(width, textLeft(node->depth) + textWidth(node) + margin);
+    for (const auto* node : rows)
+        width = std::max(width, textLeft(node->depth) + estimatedTextWidth(node) + margin);
+    state_->contentWidth = width;
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(indent);
@@ -246,6 +285,7 @@ void DirectoryOutline::paintEvent(QPaintEvent*) {
         painter.drawPixmap(pictureLeft(node->depth) + dx + (pictureWidth - picture.width()) / 2,
                            top + (rowHeight - picture.height()) / 2, picture);
         const QRect textRect(textLeft(node->depth) + dx, top, textWidth(node), rowHeight);
+        widenTo(textLeft(node->depth) + textRect.width() + margin);
         const bool selected = node == state_->selected;
         if (selected)
             painter.fillRect(textRect, palette().color(QPalette::Highlight));
@@ -265,6 +305,7 @@ void DirectoryOutline::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() != QEvent::FontChange || !state_ || !state_->tree.root())
         return;
+    measureBytes();
     std::vector<DirectoryTree::Node*> pending{state_->tree.root()};
     while (!pending.empty()) {
         DirectoryTree::Node* node = pending.back();

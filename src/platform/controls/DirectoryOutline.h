@@ -74,6 +74,9 @@ private:
     void collapse(DirectoryTree::Node* node);
     void expandAll(DirectoryTree::Node* node);
     int textWidth(DirectoryTree::Node* node) const;
+    int estimatedTextWidth(const DirectoryTree::Node* node) const;
+    void measureBytes();
+    void widenTo(int width);
     void rowsChanged();
     void updateScrollBars();
     void ensureVisible(int row);

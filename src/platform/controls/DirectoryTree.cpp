@@ -1,12 +1,12 @@
 #include "platform/controls/DirectoryTree.h"
 
-#include "host/Directory.h"
+#include "host/DirectoryStream.h"
 #include "host/Drives.h"
 #include "host/IoError.h"
 
 #include <algorithm>
-#include <set>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace qf::platform {
 
@@ -16,15 +16,19 @@ bool byName(const std::unique_ptr<DirectoryTree::Node>& node, const std::string&
     return node->name < name;
 }
 
-// Who a directory is, whatever link led to it; nothing when it cannot be asked.
+// Who a directory is, whatever link led to it.
 using Identity = std::pair<dev_t, ino_t>;
-bool identityOf(const std::string& path, Identity& identity) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    identity = {st.st_dev, st.st_ino};
-    return true;
-}
+struct IdentityHash {
+    std::size_t operator()(const Identity& identity) const {
+        return std::hash<ino_t>()(identity.second) * 31 + std::hash<dev_t>()(identity.first);
+    }
+};
+using Identities = std::unordered_set<Identity, IdentityHash>;
+
+// A walk holds each level's directory open while it enters the level's children from it; below
+// this many levels it opens them by their paths instead, so that a deep tree cannot use up the
+// process's descriptors.
+constexpr std::size_t kHeldLevels = 64;
 
 } // namespace
 
@@ -50,11 +54,22 @@ std::string DirectoryTree::pathOf(const Node* node) const {
 
 void DirectoryTree::read(Node* node) {
     node->read = true;
+    try {
+        host::DirectoryStream dir(pathOf(node));
+        readFrom(node, dir);
+    } catch (const host::IoError&) {
+        // A level that cannot be opened shows no subdirectories, as an empty one does.
+    }
+}
+
+void DirectoryTree::readFrom(Node* node, host::DirectoryStream& dir) {
+    node->read = true;
     std::vector<std::string> names;
     try {
-        for (auto& entry : host::listDirectory(pathOf(node)))
-            if (entry.kind == host::EntryKind::Directory && !entry.hidden && entry.name[0] != '.')
-                names.push_back(std::move(entry.name));
+        host::DirectoryStream::Entry entry{};
+        while (dir.next(entry))
+            if (entry.name[0] != '.' && dir.kindOf(entry) == host::EntryKind::Directory)
+                names.emplace_back(entry.name);
     } catch (const host::IoError&) {
         // A level that cannot be listed shows no subdirectories, as an empty one does.
         return;
@@ -93,22 +108,59 @@ void DirectoryTree::collapse(Node* node) {
 }
 
 void DirectoryTree::expandAll(Node* node) {
-    std::set<Identity> entered;
+    Identities entered;
     for (const Node* above = node->parent; above; above = above->parent) {
-        Identity identity;
-        if (identityOf(pathOf(above), identity))
-            entered.insert(identity);
+        struct stat st {};
+        if (::stat(pathOf(above).c_str(), &st) == 0)
+            entered.insert({st.st_dev, st.st_ino});
     }
-    std::vector<Node*> pending{node};
-    while (!pending.empty()) {
-        Node* current = pending.back();
-        pending.pop_back();
-        Identity identity;
-        if (!identityOf(pathOf(current), identity) || !entered.insert(identity).second)
-            continue;
+    // A level being walked, and its directory while its children are entered from it.
+    struct Level {
+        Node* node;
+        std::unique_ptr<host::DirectoryStream> dir; // none: the children are opened by path
+        std::size_t left;                           // children not entered yet
+    };
+    std::vector<Level> levels;
+    const auto enter = [&](Node* current, const host::DirectoryStream* parent) {
+        std::unique_ptr<host::DirectoryStream> dir;
+        struct stat st {};
+        try {
+            dir = parent
+                      ? std::make_unique<host::DirectoryStream>(parent->fd(), current->name.c_str())
+                      : std::make_unique<host::DirectoryStream>(pathOf(current));
+            if (::fstat(dir->fd(), &st) != 0)
+                return;
+        } catch (const host::IoError&) {
+            // A directory that is there but cannot be read is entered as a level that lists
+            // nothing; one that cannot even be asked who it is, is left alone.
+            if ((parent ? ::fstatat(parent->fd(), current->name.c_str(), &st, 0)
+                        : ::stat(pathOf(current).c_str(), &st)) != 0)
+                return;
+        }
+        if (!entered.insert({st.st_dev, st.st_ino}).second)
+            return; // reached again through a link
+        if (!current->read) {
+            if (dir)
+                readFrom(current, *dir);
+            else
+                current->read = true;
+        }
         expand(current);
-        for (auto& child : current->children)
-            pending.push_back(child.get());
+        if (levels.size() >= kHeldLevels)
+            dir.reset();
+        levels.push_back({current, std::move(dir), current->children.size()});
+    };
+    enter(node, nullptr);
+    // The children are entered from the last to the first, and each one's whole subtree before
+    // the next: which of two ways to one directory is followed depends on that order.
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.left == 0) {
+            levels.pop_back();
+            continue;
+        }
+        --level.left;
+        enter(level.node->children[level.left].get(), level.dir.get());
     }
 }
 

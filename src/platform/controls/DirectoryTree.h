@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace qf::host {
+class DirectoryStream;
+}
+
 namespace qf::platform {
 
 // The nodes behind the directory tree control: one root, each level read from the disk on its
@@ -35,7 +39,8 @@ public:
     // Collapses the node and every node below it.
     void collapse(Node* node);
     // Expands every node below, reading every level, and enters each directory once: a link
-    // back to a directory already on the way is shown but not followed.
+    // back to a directory already on the way is shown but not followed. Each level is opened
+    // from its parent's open directory, so no path is built or walked again on the way down.
     void expandAll(Node* node);
 
     // Expands the nodes down to path and returns its node. A name the listing does not show
@@ -50,6 +55,7 @@ public:
 
 private:
     void read(Node* node);
+    void readFrom(Node* node, host::DirectoryStream& dir);
     Node* childNamed(Node* parent, const std::string& name);
     Node* insertChild(Node* parent, std::string name);
 

@@ -40,8 +40,11 @@ std::string FileListBox::fileName() const {
     const int row = selectedRow();
     if (row < 0)
         return {};
-    const std::string& name = model_->names()[static_cast<std::size_t>(row)];
-    return directory_.back() == '/' ? directory_ + name : directory_ + "/" + name;
+    const std::string_view name = model_->names()[static_cast<std::size_t>(row)];
+    std::string path = directory_;
+    if (path.back() != '/')
+        path += '/';
+    return path.append(name);
 }
 
 void FileListBox::setFileName(const std::string& path) {
@@ -89,7 +92,7 @@ void FileListBox::refresh() {
 }
 
 const std::vector<std::string>& FileListBox::entries() const {
-    return model_->names();
+    return model_->strings();
 }
 
 int FileListBox::selectedRow() const {

@@ -38,7 +38,8 @@ public:
     // Repaints; nothing is re-read.
     void refresh();
 
-    // The entries as listed, for callers that need the names.
+    // The entries as listed, as strings for callers that need them; the list keeps its names
+    // packed and copies them on the first call after each re-read.
     const std::vector<std::string>& entries() const;
 
     // Bound by the window: the user changed the selection (click or keys), or double-clicked

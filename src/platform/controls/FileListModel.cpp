@@ -10,7 +10,7 @@ namespace {
 constexpr int itemHeight = 15;
 }
 
-QString displayName(const std::string& name) {
+QString displayName(std::string_view name) {
     QString text = toDisplay(name);
     for (QChar& c : text) {
         if (c.unicode() < 0x20)
@@ -21,10 +21,17 @@ QString displayName(const std::string& name) {
     return text;
 }
 
-void FileListModel::setNames(std::vector<std::string> names) {
+void FileListModel::setNames(host::NameList names) {
     beginResetModel();
     names_ = std::move(names);
+    strings_.reset();
     endResetModel();
+}
+
+const std::vector<std::string>& FileListModel::strings() const {
+    if (!strings_)
+        strings_ = names_.strings();
+    return *strings_;
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {

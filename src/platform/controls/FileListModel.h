@@ -1,7 +1,11 @@
 #pragma once
 
+#include "host/NameList.h"
+
 #include <QAbstractListModel>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qf::platform {
@@ -13,18 +17,21 @@ class FileListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setNames(std::vector<std::string> names);
-    const std::vector<std::string>& names() const { return names_; }
+    void setNames(host::NameList names);
+    const host::NameList& names() const { return names_; }
+    // The names as strings of their own, copied on the first call after each change.
+    const std::vector<std::string>& strings() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<std::string> names_;
+    host::NameList names_;
+    mutable std::optional<std::vector<std::string>> strings_;
 };
 
 // A name as one line of the list: control characters, a newline among them, are shown as
 // their visible symbols so that every row keeps its height.
-QString displayName(const std::string& name);
+QString displayName(std::string_view name);
 
 } // namespace qf::platform

@@ -20,7 +20,7 @@ int sequenceLength(unsigned char lead) {
 }
 
 // The code point of a well-formed sequence at bytes[at], or -1.
-char32_t decodeAt(const std::string& bytes, std::size_t at, int length) {
+char32_t decodeAt(std::string_view bytes, std::size_t at, int length) {
     if (at + static_cast<std::size_t>(length) > bytes.size())
         return char32_t(-1);
     const auto lead = static_cast<unsigned char>(bytes[at]);
@@ -57,7 +57,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
-QString toDisplay(const std::string& bytes) {
+QString toDisplay(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t at = 0; at < bytes.size();) {

@@ -3,6 +3,7 @@
 #include "host/Directory.h"
 #include "host/IoError.h"
 #include "platform/controls/FixtureDrives.h"
+#include "platform/text/DisplayText.h"
 #include "support/IoErrors.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
@@ -360,4 +361,72 @@ TEST_F(DirectoryOutlineTest, NewFontRemeasuresTheNames) {
     large.setPixelSize(30);
     tree.setFont(large);
     EXPECT_GT(tree.horizontalScrollBar()->maximum(), narrow);
+}
+
+namespace {
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+} // namespace
+
+// The walk holds each level open while it enters the children from it, but only so many levels
+// deep; the ones below are opened by their paths. All are read, and every descriptor is given
+// back.
+TEST_F(DirectoryOutlineTest, StarReadsAChainDeeperThanItHoldsOpen) {
+    std::string chain = "d1";
+    for (int i = 0; i < 100; ++i)
+        chain += "/n";
+    makeDir(chain);
+    makeDir("d1/n/side");
+    treeAt("d1");
+    const std::size_t before = openDescriptors();
+    key(Qt::Key_Asterisk);
+    EXPECT_EQ(openDescriptors(), before);
+    const auto rows = shown();
+    ASSERT_EQ(rows.size(), 102u);
+    EXPECT_EQ(rows.back(), "d1/n/side");
+    EXPECT_EQ(rows[100], chain);
+    EXPECT_EQ(rowOf(chain).picture, FolderPicture::Leaf);
+}
+
+TEST_F(DirectoryOutlineTest, StarShowsALevelThatCannotBeReadAsEmpty) {
+    if (!permissionsBite())
+        GTEST_SKIP() << "cannot take an unprivileged user's identity here";
+    makeDir("d1/locked/inner");
+    makeDir("d1/open/inner");
+    makeDir("d1/unlisted/inner");
+    ASSERT_EQ(::chmod(path("d1/locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(path("d1/unlisted").c_str(), 0111), 0);
+    treeAt("d1");
+    key(Qt::Key_Asterisk);
+    EXPECT_EQ(shown(), (Strings{"d1", "d1/locked", "d1/open", "d1/open/inner", "d1/unlisted"}));
+    EXPECT_EQ(rowOf("d1/locked").picture, FolderPicture::Leaf);
+    EXPECT_EQ(rowOf("d1/unlisted").picture, FolderPicture::Leaf);
+}
+
+// The sideways range is sized from the names' bytes, without laying out the rows out of sight;
+// a row drawn wider than its estimate widens it.
+TEST_F(DirectoryOutlineTest, SidewaysRangeReachesTheEndOfLongNames) {
+    for (int i = 0; i < 100; ++i)
+        makeDir("d1/a" + std::to_string(100 + i));
+    const std::string wide = "y" + std::string(80, 'w');
+    const std::string unreadable = "z" + std::string(80, '\xa9'); // shown as 80 escapes
+    makeDir("d1/" + wide);
+    makeDir("d1/" + unreadable);
+    auto& tree = treeAt("d1");
+    const auto reaches = [&](const std::string& name) {
+        return tree.horizontalScrollBar()->maximum() + tree.viewport()->width() >=
+               tree.fontMetrics().horizontalAdvance(toDisplay(name));
+    };
+    key(Qt::Key_Plus);
+    tree.viewport()->grab();
+    EXPECT_GT(rowIndex("d1/" + wide), tree.viewport()->height() / DirectoryOutline::rowHeight);
+    EXPECT_TRUE(reaches(wide)) << "a name out of sight counts";
+
+    key(Qt::Key_End); // the last row comes into view and is drawn
+    tree.viewport()->grab();
+    EXPECT_TRUE(reaches(unreadable)) << "a drawn row is measured as drawn";
 }

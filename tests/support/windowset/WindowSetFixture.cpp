@@ -25,14 +25,25 @@ void WindowSetTest::TearDown() {
     TempDirTest::TearDown();
 }
 
-void WindowSetTest::startIn(const std::string& relative) {
-    const std::string dir = relative.empty() ? root() : path(relative);
+void WindowSetTest::prepareStart(const std::string& dir) {
     ASSERT_EQ(::chdir(dir.c_str()), 0) << dir;
     unexpected_ = std::make_unique<UnexpectedModals>();
     qf::platform::setApplicationTitle("Quillfen");
+}
+
+void WindowSetTest::startIn(const std::string& relative) {
+    prepareStart(relative.empty() ? root() : path(relative));
     qf::forms::createWindowSet();
     qf::forms::showMainForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+}
+
+void WindowSetTest::startAsTheProgramDoes(const std::function<void()>& between) {
+    prepareStart(root());
+    qf::forms::showSplashFirst();
+    if (between)
+        between();
+    qf::forms::createTheOtherWindows();
 }
 
 void WindowSetTest::enterMainWindow() {

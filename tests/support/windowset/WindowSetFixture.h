@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
+#include <functional>
 #include <memory>
 
 namespace qf::platform {
@@ -21,6 +22,9 @@ protected:
 
     // Makes root()/relative (or root() itself) current, then creates the window set there.
     void startIn(const std::string& relative = {});
+    // The program's own start in root(): the splash put on screen first, then, once between
+    // has run, the other four windows.
+    void startAsTheProgramDoes(const std::function<void()>& between = {});
     // Shows the splash, clicks through to the main window and waits until the start-up tick
     // has run, as a user's first click would.
     void enterMainWindow();
@@ -34,6 +38,8 @@ protected:
     static void clickEntry(int row);
 
 private:
+    void prepareStart(const std::string& dir);
+
     std::unique_ptr<UnexpectedModals> unexpected_;
 };
 
