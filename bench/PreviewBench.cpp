@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/mman.h>
@@ -54,28 +53,12 @@ double threadMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A figure from /proc/self/status in kB: "VmRSS" or "VmHWM".
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return 0;
-}
-
 // The most memory the process held at once while step ran, above what it held before, in MB.
 double peakGrowthMb(const std::function<void()>& step) {
-    std::ofstream("/proc/self/clear_refs") << "5"; // starts the peak anew
-    const long before = statusKb("VmRSS");
+    qf::bench::resetPeakResident();
+    const long before = qf::bench::residentKb();
     step();
-    return static_cast<double>(statusKb("VmHWM") - before) / 1024.0;
+    return static_cast<double>(qf::bench::peakResidentKb() - before) / 1024.0;
 }
 
 std::size_t fileSize(const std::string& file) {
@@ -191,8 +174,8 @@ int previewFigures(const std::string& file) {
             firstPaint.push_back(msSince(start));
         }
     }
-    printRatio("first_paint", "median_ms", median(firstPaint), median(firstScreenFloor), "floor_ms",
-               "goal_ms=2");
+    printRatio("first_paint", "median_ms", qf::bench::median(firstPaint),
+               qf::bench::median(firstScreenFloor), "floor_ms", "goal_ms=2");
 
     std::vector<double> load;
     std::vector<double> loadFloor;
@@ -218,20 +201,23 @@ int previewFigures(const std::string& file) {
         longestStep.push_back(one.longestStepMs);
         longestStepCpu.push_back(one.longestStepCpuMs);
     }
-    printRatio("full_load", "median_ms", median(load), median(loadFloor), "floor_ms",
-               "goal_ratio=1.2");
-    printRatio("full_load_cpu", "median_ms", median(loadCpu), median(loadFloorCpu), "floor_ms", "");
+    printRatio("full_load", "median_ms", qf::bench::median(load), qf::bench::median(loadFloor),
+               "floor_ms", "goal_ratio=1.2");
+    printRatio("full_load_cpu", "median_ms", qf::bench::median(loadCpu),
+               qf::bench::median(loadFloorCpu), "floor_ms", "");
     // The longest step of each run; the processor time beside it shows how much of it was the
     // program's own work rather than other programs holding the processor.
     std::printf("longest_step median_ms=%.2f max_ms=%.2f cpu_median_ms=%.2f cpu_max_ms=%.2f "
                 "frame_ms=16.7 ratio=%.2f\n",
-                median(longestStep), *std::max_element(longestStep.begin(), longestStep.end()),
-                median(longestStepCpu),
+                qf::bench::median(longestStep),
+                *std::max_element(longestStep.begin(), longestStep.end()),
+                qf::bench::median(longestStepCpu),
                 *std::max_element(longestStepCpu.begin(), longestStepCpu.end()),
-                median(longestStep) / 16.7);
+                qf::bench::median(longestStep) / 16.7);
     const double budget = 1.1 * sizeMb + 40;
     std::printf("peak_memory median_mb=%.1f floor_mb=%.1f budget_mb=%.1f ratio=%.2f\n",
-                median(peak), median(floorPeak), budget, median(peak) / budget);
+                qf::bench::median(peak), qf::bench::median(floorPeak), budget,
+                qf::bench::median(peak) / budget);
     return 0;
 }
 
@@ -274,9 +260,10 @@ int run(const qf::bench::Args& args) {
     const std::string file = args.back();
     if (args.size() == 1)
         return previewFigures(file);
-    const long before = statusKb("VmRSS");
+    const long before = qf::bench::residentKb();
     const double ms = plainTextEdit(file);
-    std::printf("added_rss_mb=%.1f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
+    std::printf("added_rss_mb=%.1f\n",
+                static_cast<double>(qf::bench::peakResidentKb() - before) / 1024.0);
     qf::bench::printMedian(ms);
     return 0;
 }

@@ -3,11 +3,7 @@
 # longest step and peak memory, each beside its floor measured in the same run (see
 # bench/PreviewBench.cpp). Needs about 1.1 GiB free in /tmp.
 # Usage: bench/preview-gigabyte.sh [path/to/quillfen-bench]
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-bench="${1:-$here/build/bench/quillfen-bench}"
-dir="$(mktemp -d /tmp/quillfen-gigabyte.XXXXXX)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/common.sh"
 
 python3 - "$dir/huge.cs" <<'PY'
 import sys
@@ -23,4 +19,4 @@ with open(sys.argv[1], "wb") as out:
     out.write(b"exit(); // the last line")
 PY
 
-QT_QPA_PLATFORM=offscreen "$bench" preview "$dir/huge.cs" 2>/dev/null | sed 's/^/huge.cs /'
+"$bench" preview "$dir/huge.cs" 2>/dev/null | sed 's/^/huge.cs /'

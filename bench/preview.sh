@@ -5,11 +5,7 @@
 # binary volume and a 10 MB file without line breaks. QPlainTextEdit is measured on an 8 MB
 # binary instead of the 64 MB one, which it takes far too long to lay out.
 # Usage: bench/preview.sh [path/to/quillfen-bench]
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-bench="${1:-$here/build/bench/quillfen-bench}"
-dir="$(mktemp -d /tmp/quillfen-preview.XXXXXX)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/common.sh"
 
 python3 - "$dir" <<'PY'
 import os, random, sys
@@ -34,7 +30,7 @@ chars = "abcdefghijklmnopqrstuvwxyz ABCDEFG0123456789;(){}$%=\"/"
 open(os.path.join(d, "oneline.cs"), "wb").write("".join(rnd.choices(chars, k=10 * 1024 * 1024)).encode())
 PY
 
-measure() { QT_QPA_PLATFORM=offscreen "$bench" preview "$@" 2>/dev/null; }
+measure() { "$bench" preview "$@" 2>/dev/null; }
 ms() { sed -n 's/^full_load median_ms=\([0-9.]*\).*/\1/p; s/^median_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
 for file in script.cs script64.cs binary.vol oneline.cs binary8.vol; do
     preview=$(measure "$dir/$file")
