@@ -1,5 +1,6 @@
 #include "host/TextFile.h"
 
+#include "host/Directory.h"
 #include "host/IoError.h"
 
 #include <cerrno>
@@ -70,14 +71,20 @@ int FileDescriptor::close() {
     return result < 0 ? errno : 0;
 }
 
-TextReader::TextReader(const std::string& path)
-    : path_(path), fd_(openFile(path, O_RDONLY, IoOperation::Access)) {
-    // A directory opens for reading on Linux but holds no text.
+// Only a regular file is read as text. A FIFO makes the reader wait on whichever program holds
+// its other end, for ever if that program writes nothing; a device such as /dev/zero never
+// ends; a directory or a socket holds no text. Each is refused as access denied, before it is
+// opened where that can be told (opening a device can have effects of its own) and again once
+// open, in case the name was swapped in between.
+TextReader::TextReader(const std::string& path) : path_(path) {
+    if (isSpecialFile(path))
+        throw IoError(5);
+    fd_ = openFile(path, O_RDONLY, IoOperation::Access);
     struct stat st {};
     if (::fstat(fd_.get(), &st) < 0)
         throwIoError(errno, path_);
-    if (S_ISDIR(st.st_mode))
-        throwIoError(EISDIR, path_);
+    if (!S_ISREG(st.st_mode))
+        throw IoError(5);
 }
 
 bool TextReader::fill() {

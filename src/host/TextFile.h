@@ -28,7 +28,8 @@ private:
 // counts as one line end), and a Ctrl+Z marking the end of the text.
 class TextReader {
 public:
-    // Opens an existing file for reading. Raises IoError.
+    // Opens an existing regular file for reading. Raises IoError; code 5 for anything else of
+    // that name (a directory, a FIFO, a device, a socket), without waiting and without reading.
     explicit TextReader(const std::string& path);
 
     // The bytes up to the first CR, the first Ctrl+Z or the end of the file, whichever comes

@@ -88,11 +88,28 @@ void FaultTable::checkDisk(const std::vector<OnDisk>& disk) {
         case OnDisk::Fifo:
             EXPECT_TRUE(fs::is_fifo(status));
             break;
+        case OnDisk::Socket:
+            EXPECT_TRUE(fs::is_socket(status));
+            break;
+        case OnDisk::Link:
+            ASSERT_TRUE(fs::is_symlink(status));
+            EXPECT_EQ(fs::read_symlink(p).string(), want.content);
+            break;
         case OnDisk::Absent:
             EXPECT_FALSE(fs::exists(status));
             break;
         }
     }
+}
+
+void FaultTable::holdFifoOpen(const std::string& relative) {
+    fifoWriter_ = std::make_unique<FifoWriter>(path(relative));
+    ASSERT_TRUE(fifoWriter_->holding());
+}
+
+void FaultTable::TearDown() {
+    WindowSetTest::TearDown();
+    fifoWriter_.reset();
 }
 
 void select(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "host/TextFile.h"
 
 #include "host/IoError.h"
+#include "support/FifoWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -213,8 +214,21 @@ TEST_F(TextFileTest, FifoWithoutReaderFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     // ENXIO has no entry of its own in the code table.
     EXPECT_EQ(ioErrorCode([&] { TextWriter writer(path("pipe")); }), ENXIO);
-    // With no writer the reader sees an empty text at once.
-    TextReader reader(path("pipe"));
-    EXPECT_EQ(reader.readLine(), "");
-    EXPECT_TRUE(reader.atEnd());
+    // Nor is it read: with no writer it would seem empty, with one that writes nothing the read
+    // would wait for ever. It is no file, so access is denied at once.
+    EXPECT_EQ(ioErrorCode([&] { TextReader reader(path("pipe")); }), 5);
+}
+
+TEST_F(TextFileTest, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo(path("held").c_str(), 0600), 0);
+    const qf::test::FifoWriter writer(path("held"));
+    ASSERT_TRUE(writer.holding());
+    ASSERT_EQ(::symlink("/dev/zero", path("zeros").c_str()), 0);
+    writeFile("text", "line\r\n");
+    ASSERT_EQ(::symlink("text", path("link").c_str()), 0);
+    for (const char* name : {"held", "zeros"})
+        EXPECT_EQ(ioErrorCode([&] { TextReader reader(path(name)); }), 5) << name;
+    // A link to a file reads the file.
+    TextReader reader(path("link"));
+    EXPECT_EQ(reader.readLine(), "line");
 }

@@ -3,6 +3,7 @@
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
 #include "support/FileSizeLimit.h"
+#include "support/SocketFile.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -44,10 +45,55 @@ void dialogKept(const std::string& typed) {
 
 const std::string kNewMasks = "*.vol;*.cs;*.txt;*.dat;*.bak;*.old;*.tmp;*.log";
 
+// Something in the settings file's place that is no file: never read (a FIFO would make the
+// program wait on another process, a device never ends), never written, and said so at the
+// dialog's creation, at start-up and at OK; the list keeps its design masks.
+FaultRow notAFile(const char* name, std::function<void(FaultTable&)> make, OnDisk afterwards) {
+    return {
+        .name = name,
+        .arrange =
+            [make](FaultTable& t) {
+                make(t);
+                t.writeFile("a.cs"), t.writeFile("b.txt"), t.writeFile("c.dat");
+            },
+        .act =
+            [](FaultTable&) {
+                openMaskDialogAndType("*.vol");
+                QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            },
+        .boxes = {"File access denied.", "File access denied.", "File access denied."},
+        .listed = {"a.cs", "b.txt"},
+        .disk = {std::move(afterwards)},
+        .sees = [](FaultTable&) { dialogKept("*.vol"); },
+    };
+}
+
+void makeFifo(FaultTable& t) {
+    ASSERT_EQ(::mkfifo(t.path("Data/QFOPT.dat").c_str(), 0644), 0);
+}
+
 } // namespace
 
 std::vector<FaultRow> settingsRows() {
-    return {
+    std::vector<FaultRow> rows = {
+        notAFile("SettingsFileIsAFifoWithoutWriter", makeFifo, {"Data/QFOPT.dat", OnDisk::Fifo}),
+        notAFile("SettingsFileIsAFifoHeldOpenByAWriterThatWritesNothing",
+                 [](FaultTable& t) {
+                     makeFifo(t);
+                     t.holdFifoOpen("Data/QFOPT.dat");
+                 },
+                 {"Data/QFOPT.dat", OnDisk::Fifo}),
+        notAFile("SettingsFileIsALinkToDevZero",
+                 [](FaultTable& t) {
+                     ASSERT_EQ(::symlink("/dev/zero", t.path("Data/QFOPT.dat").c_str()), 0);
+                 },
+                 {"Data/QFOPT.dat", OnDisk::Link, "/dev/zero"}),
+        notAFile(
+            "SettingsFileIsASocket",
+            [](FaultTable& t) { ASSERT_TRUE(qf::test::makeSocketFile(t.path("Data/QFOPT.dat"))); },
+            {"Data/QFOPT.dat", OnDisk::Socket}),
+    };
+    std::vector<FaultRow> more = {
         {
             // The NUL is a byte of the first mask, which then matches no name.
             .name = "SettingsFileWithNulBytes",
@@ -80,17 +126,6 @@ std::vector<FaultRow> settingsRows() {
             .boxes = {"File access denied."},
             .listed = {"a.cs", "b.txt"},
             .disk = {{"Data/QFOPT.dat", OnDisk::Directory}},
-        },
-        {
-            // Read without waiting for a writer: it holds no text, so no mask and no file listed.
-            .name = "SettingsFileIsAFifo",
-            .arrange =
-                [](FaultTable& t) {
-                    ASSERT_EQ(::mkfifo(t.path("Data/QFOPT.dat").c_str(), 0644), 0);
-                    t.writeFile("a.cs");
-                },
-            .listed = {},
-            .disk = {{"Data/QFOPT.dat", OnDisk::Fifo}},
         },
         {
             // Confirming the dialog unchanged must store the whole line, however long.
@@ -174,6 +209,8 @@ std::vector<FaultRow> settingsRows() {
             .sees = [](FaultTable&) { dialogKept(kNewMasks); },
         },
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 } // namespace qf::test::faults
