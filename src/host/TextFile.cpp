@@ -2,6 +2,7 @@
 
 #include "host/Directory.h"
 #include "host/IoError.h"
+#include "host/TemporaryBeside.h"
 
 #include <cerrno>
 #include <cstring>
@@ -153,13 +154,16 @@ bool TextWriter::openTemporaryBeside(const std::string& path) {
     // The file itself is opened first so that one that may not be written is refused as a
     // plain create would refuse it, rather than replaced behind its back.
     openFile(path, O_WRONLY, IoOperation::Create);
-    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
-    std::string temporary = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    // A writer killed between making its temporary and renaming it left the temporary behind;
+    // nothing else would ever remove it.
+    removeStaleTemporaries(path);
+    TemporaryBeside temporary = makeTemporaryBeside(path);
+    if (temporary.name.empty())
         return false;
-    fd_ = FileDescriptor(fd);
-    temporary_ = temporary;
+    const int fd = temporary.fd.get();
+    fd_ = std::move(temporary.fd);
+    temporaryLock_ = std::move(temporary.lock);
+    temporary_ = std::move(temporary.name);
     // The new file takes the old one's place, so it takes its permissions too; only root can
     // hand it the old owner as well, and a file that changes owner otherwise is no loss.
     ::fchmod(fd, old.st_mode & 07777);
@@ -203,6 +207,7 @@ void TextWriter::close() {
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throwIoError(errno, path_);
     temporary_.clear();
+    temporaryLock_.close();
 }
 
 } // namespace qf::host

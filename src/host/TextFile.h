@@ -56,7 +56,8 @@ enum class Replacing {
     // Emptied at once, as a plain create does: a failure later leaves what was written so far.
     Truncate,
     // Kept whole until close() has stored every new byte: the text goes to a temporary file
-    // beside the old one, which then takes its name. Where that would change more than the
+    // beside the old one, which then takes its name; temporaries of that name that a killed
+    // writer left are removed first. Where that would change more than the
     // bytes (a link, a file with several names, a folder that takes no new file), the file is
     // emptied at once as with Truncate.
     WhenStored,
@@ -88,6 +89,8 @@ private:
     std::string buffer_;
     // Where the text goes until it takes path_'s place; empty when written in place.
     std::string temporary_;
+    // Held until then, so that no other writer takes the temporary for a stale one.
+    FileDescriptor temporaryLock_;
 };
 
 } // namespace qf::host

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,35 @@ std::vector<FaultRow> settingsRows() {
             .listed = {"a.cs"},
             .disk = {{"Data/QFOPT.dat", OnDisk::File, "*.cs\r\n"}},
             .sees = [](FaultTable&) { dialogKept(kNewMasks); },
+        },
+        {
+            // A write killed before its temporary took the file's place left it behind, hidden;
+            // the next OK removes it, and nothing else that looks like it.
+            .name = "MaskDialogOkAfterAKilledSettingsWrite",
+            .arrange =
+                [](FaultTable& t) {
+                    t.writeFile("Data/QFOPT.dat", "*.cs\r\n");
+                    t.writeFile("Data/.QFOPT.dat.k1LLed", "*.vo");
+                    t.writeFile("Data/.QFOPT.dat.k1LLe", "keep");
+                    t.writeFile("Data/QFOPT.dat.k1LLed", "keep");
+                    t.writeFile("a.cs"), t.writeFile("b.vol");
+                },
+            .act =
+                [](FaultTable&) {
+                    openMaskDialogAndType("*.vol");
+                    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+                },
+            .listed = {"b.vol"},
+            .disk = {{"Data/QFOPT.dat", OnDisk::File, "*.vol\r\n"},
+                     {"Data/.QFOPT.dat.k1LLed", OnDisk::Absent},
+                     {"Data/.QFOPT.dat.k1LLe", OnDisk::File, "keep"},
+                     {"Data/QFOPT.dat.k1LLed", OnDisk::File, "keep"}},
+            .sees =
+                [](FaultTable& t) {
+                    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path("Data")),
+                                            std::filesystem::directory_iterator()),
+                              3);
+                },
         },
     };
     rows.insert(rows.end(), more.begin(), more.end());
