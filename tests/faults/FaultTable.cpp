@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -31,6 +32,22 @@ void answerSaveDialog(QFileDialog* dialog, const std::string& name) {
     dialog->findChild<QListView*>("listView")->clearSelection();
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(qf::platform::toDisplay(name));
     dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+}
+
+// The user clicks the entry picked in the dialog's list, then empties the name field and types
+// the name key by key (into the field itself: the offscreen window is never the active one,
+// as when a completion list holds an X server's focus) and presses Enter.
+void pickThenType(QFileDialog* dialog, const std::string& picked, const std::string& name) {
+    auto* list = dialog->findChild<QListView*>("listView");
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    ASSERT_TRUE(files);
+    const QModelIndex entry = files->index(qf::platform::toDisplay(picked));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(entry).isValid(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    field->clear();
+    QTest::keyClicks(field, qf::platform::toDisplay(name));
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 } // namespace
@@ -55,7 +72,10 @@ std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_TRUE(dialog) << modal->windowTitle().toStdString();
-        answerSaveDialog(dialog, path(row.typed));
+        if (row.pickedFirst.empty())
+            answerSaveDialog(dialog, path(row.typed));
+        else
+            pickThenType(dialog, path(row.pickedFirst), path(row.typed));
     });
     return boxes;
 }
