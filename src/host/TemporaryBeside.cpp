@@ -34,9 +34,14 @@ bool isTemporaryName(const std::string& name, const std::string& prefix) {
 
 std::vector<std::string> temporaryNamesIn(int folder, const std::string& prefix) {
     std::vector<std::string> names;
-    DIR* dir = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    if (!dir)
+    // The listing takes a descriptor of its own, closed with it.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
         return names;
+    }
     while (const dirent* entry = ::readdir(dir))
         if (isTemporaryName(entry->d_name, prefix))
             names.emplace_back(entry->d_name);

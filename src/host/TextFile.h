@@ -57,9 +57,9 @@ enum class Replacing {
     Truncate,
     // Kept whole until close() has stored every new byte: the text goes to a temporary file
     // beside the old one, which then takes its name; temporaries of that name that a killed
-    // writer left are removed first. Where that would change more than the
-    // bytes (a link, a file with several names, a folder that takes no new file), the file is
-    // emptied at once as with Truncate.
+    // writer left are removed first. Where that would change more than the bytes (a link, a
+    // file with several names, a folder that takes no new file), the file is emptied at once as
+    // with Truncate.
     WhenStored,
 };
 
