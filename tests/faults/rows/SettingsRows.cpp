@@ -129,6 +129,24 @@ std::vector<FaultRow> settingsRows() {
             .disk = {{"Data/QFOPT.dat", OnDisk::Directory}},
         },
         {
+            // Counted as missing at the dialog's creation, as designed: no box there.
+            .name = "MaskDialogOkOnASettingsDirectory",
+            .arrange =
+                [](FaultTable& t) {
+                    t.writeFile("Data/QFOPT.dat/inside", "keep");
+                    t.writeFile("a.cs"), t.writeFile("b.txt"), t.writeFile("c.dat");
+                },
+            .act =
+                [](FaultTable&) {
+                    openMaskDialogAndType("*.vol");
+                    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+                },
+            .boxes = {"File access denied.", "File access denied."},
+            .listed = {"a.cs", "b.txt"},
+            .disk = {{"Data/QFOPT.dat/inside", OnDisk::File, "keep"}},
+            .sees = [](FaultTable&) { dialogKept("*.vol"); },
+        },
+        {
             // Confirming the dialog unchanged must store the whole line, however long.
             .name = "MaskDialogOkOnAVeryLongSettingsLine",
             .arrange =
