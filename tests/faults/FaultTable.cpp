@@ -10,6 +10,7 @@
 #include "support/Modal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -34,16 +35,17 @@ void answerSaveDialog(QFileDialog* dialog, const std::string& name) {
     dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
 }
 
-// The user clicks the entry picked in the dialog's list, then empties the name field and types
-// the name key by key (into the field itself: the offscreen window is never the active one,
-// as when a completion list holds an X server's focus) and presses Enter.
+// The user clicks the entry picked in the dialog's view of the folder, then empties the name
+// field, types the name key by key (into the field itself: the offscreen window is never the
+// active one, as when a completion list holds an X server's focus) and presses Enter.
 void pickThenType(QFileDialog* dialog, const std::string& picked, const std::string& name) {
-    auto* list = dialog->findChild<QListView*>("listView");
-    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    auto* view = dialog->findChild<QAbstractItemView*>(
+        dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+    auto* files = qobject_cast<QFileSystemModel*>(view->model());
     ASSERT_TRUE(files);
     const QModelIndex entry = files->index(qf::platform::toDisplay(picked));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(entry).isValid(); }));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
     field->clear();
     QTest::keyClicks(field, qf::platform::toDisplay(name));

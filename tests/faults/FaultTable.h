@@ -48,8 +48,8 @@ struct FaultRow {
     std::function<void(FaultTable&)> act = [](FaultTable&) {};
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::string typed = {};
-    // A name the user clicks in the save dialog's list first; typed then goes into the name
-    // field key by key, as a user types it, and Enter confirms.
+    // A name the user clicks in the save dialog's view of the folder first; typed then goes
+    // into the name field key by key, as a user types it, and Enter confirms.
     std::string pickedFirst = {};
     // The texts of the boxes that came up, byte for byte, "{root}" standing for the test's
     // directory.

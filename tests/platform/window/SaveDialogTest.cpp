@@ -1,11 +1,14 @@
 #include "platform/window/SaveDialog.h"
 
+#include "support/HandMouse.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -180,6 +183,25 @@ TEST_F(SaveDialogTest, AFolderOpensAndThePathAndFilterConfirmedAreOfferedNext) {
             shown->reject();
         }});
     EXPECT_EQ(dialog.fileName(), path("sub/c")); // a cancelled use changes nothing
+}
+
+// Picking still works: a double click on a file in the dialog's view of the folder takes it.
+TEST_F(SaveDialogTest, AFileDoubleClickedInTheDialogIsTaken) {
+    SaveDialog dialog(nullptr);
+    const Outcome outcome =
+        run(dialog, {[this](QFileDialog* shown) {
+                shown->setDirectory(QString::fromStdString(root()));
+                QAbstractItemView* view = shown->findChild<QAbstractItemView*>(
+                    shown->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+                auto* files = qobject_cast<QFileSystemModel*>(view->model());
+                ASSERT_TRUE(files);
+                const QModelIndex entry = files->index(QString::fromStdString(path("ab.cs")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
+                qf::test::doubleClickByHand(view->viewport(), view->visualRect(entry).center());
+            }});
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.stillUp, 0);
+    EXPECT_EQ(dialog.fileName(), path("ab.cs"));
 }
 
 } // namespace
