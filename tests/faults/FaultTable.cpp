@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
@@ -39,6 +40,8 @@ void answerSaveDialog(QFileDialog* dialog, const std::string& name) {
 // field, types the name key by key (into the field itself: the offscreen window is never the
 // active one, as when a completion list holds an X server's focus) and presses Enter.
 void pickThenType(QFileDialog* dialog, const std::string& picked, const std::string& name) {
+    // The dialog first shows whichever folder a file dialog of this process showed last.
+    dialog->setDirectory(QFileInfo(qf::platform::toDisplay(picked)).absolutePath());
     auto* view = dialog->findChild<QAbstractItemView*>(
         dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
     auto* files = qobject_cast<QFileSystemModel*>(view->model());
@@ -78,6 +81,8 @@ std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
             answerSaveDialog(dialog, path(row.typed));
         else
             pickThenType(dialog, path(row.pickedFirst), path(row.typed));
+        if (::testing::Test::HasFatalFailure())
+            dialog->reject(); // rather than being answered again and again
     });
     return boxes;
 }
