@@ -62,6 +62,11 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool isSpecialFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 CurrentDirectoryRestorer::CurrentDirectoryRestorer()
     : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 

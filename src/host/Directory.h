@@ -34,6 +34,9 @@ void setCurrentDirectory(const std::string& path);
 bool directoryExists(const std::string& path);
 // A directory does not count as a file.
 bool fileExists(const std::string& path);
+// Something that exists and is neither a regular file nor a directory: a FIFO, a device or a
+// socket. Follows links.
+bool isSpecialFile(const std::string& path);
 
 // Puts the current directory back on destruction, even when its path has become unreachable
 // by name (it is held open), so that a trial walk can wander freely.

@@ -1,6 +1,8 @@
 #include "host/TextFile.h"
 
+#include "host/Directory.h"
 #include "host/IoError.h"
+#include "host/TemporaryBeside.h"
 
 #include <cerrno>
 #include <cstring>
@@ -70,14 +72,20 @@ int FileDescriptor::close() {
     return result < 0 ? errno : 0;
 }
 
-TextReader::TextReader(const std::string& path)
-    : path_(path), fd_(openFile(path, O_RDONLY, IoOperation::Access)) {
-    // A directory opens for reading on Linux but holds no text.
+// Only a regular file is read as text. A FIFO makes the reader wait on whichever program holds
+// its other end, for ever if that program writes nothing; a device such as /dev/zero never
+// ends; a directory or a socket holds no text. Each is refused as access denied, before it is
+// opened where that can be told (opening a device can have effects of its own) and again once
+// open, in case the name was swapped in between.
+TextReader::TextReader(const std::string& path) : path_(path) {
+    if (isSpecialFile(path))
+        throw IoError(5);
+    fd_ = openFile(path, O_RDONLY, IoOperation::Access);
     struct stat st {};
     if (::fstat(fd_.get(), &st) < 0)
         throwIoError(errno, path_);
-    if (S_ISDIR(st.st_mode))
-        throwIoError(EISDIR, path_);
+    if (!S_ISREG(st.st_mode))
+        throw IoError(5);
 }
 
 bool TextReader::fill() {
@@ -146,13 +154,16 @@ bool TextWriter::openTemporaryBeside(const std::string& path) {
     // The file itself is opened first so that one that may not be written is refused as a
     // plain create would refuse it, rather than replaced behind its back.
     openFile(path, O_WRONLY, IoOperation::Create);
-    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
-    std::string temporary = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    // A writer killed between making its temporary and renaming it left the temporary behind;
+    // nothing else would ever remove it.
+    removeStaleTemporaries(path);
+    TemporaryBeside temporary = makeTemporaryBeside(path);
+    if (temporary.name.empty())
         return false;
-    fd_ = FileDescriptor(fd);
-    temporary_ = temporary;
+    const int fd = temporary.fd.get();
+    fd_ = std::move(temporary.fd);
+    temporaryLock_ = std::move(temporary.lock);
+    temporary_ = std::move(temporary.name);
     // The new file takes the old one's place, so it takes its permissions too; only root can
     // hand it the old owner as well, and a file that changes owner otherwise is no loss.
     ::fchmod(fd, old.st_mode & 07777);
@@ -196,6 +207,7 @@ void TextWriter::close() {
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throwIoError(errno, path_);
     temporary_.clear();
+    temporaryLock_.close();
 }
 
 } // namespace qf::host

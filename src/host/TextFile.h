@@ -28,7 +28,8 @@ private:
 // counts as one line end), and a Ctrl+Z marking the end of the text.
 class TextReader {
 public:
-    // Opens an existing file for reading. Raises IoError.
+    // Opens an existing regular file for reading. Raises IoError; code 5 for anything else of
+    // that name (a directory, a FIFO, a device, a socket), without waiting and without reading.
     explicit TextReader(const std::string& path);
 
     // The bytes up to the first CR, the first Ctrl+Z or the end of the file, whichever comes
@@ -55,9 +56,10 @@ enum class Replacing {
     // Emptied at once, as a plain create does: a failure later leaves what was written so far.
     Truncate,
     // Kept whole until close() has stored every new byte: the text goes to a temporary file
-    // beside the old one, which then takes its name. Where that would change more than the
-    // bytes (a link, a file with several names, a folder that takes no new file), the file is
-    // emptied at once as with Truncate.
+    // beside the old one, which then takes its name; temporaries of that name that a killed
+    // writer left are removed first. Where that would change more than the bytes (a link, a
+    // file with several names, a folder that takes no new file), the file is emptied at once as
+    // with Truncate.
     WhenStored,
 };
 
@@ -87,6 +89,8 @@ private:
     std::string buffer_;
     // Where the text goes until it takes path_'s place; empty when written in place.
     std::string temporary_;
+    // Held until then, so that no other writer takes the temporary for a stale one.
+    FileDescriptor temporaryLock_;
 };
 
 } // namespace qf::host

@@ -1,6 +1,7 @@
 #include "settings/MaskFile.h"
 
 #include "host/Directory.h"
+#include "host/IoError.h"
 #include "host/NameLookup.h"
 #include "host/TextFile.h"
 
@@ -34,7 +35,13 @@ std::string readMaskLine() {
 }
 
 void writeMaskLine(const std::string& masks) {
-    host::TextWriter file(maskFilePath(), host::Replacing::WhenStored);
+    const std::string path = maskFilePath();
+    // Only a file takes the line: a FIFO of that name would hand it to whatever program reads
+    // the other end, and a link to a device would write it into the device (into a disk, for
+    // root), while reporting success.
+    if (host::isSpecialFile(path))
+        throw host::IoError(5);
+    host::TextWriter file(path, host::Replacing::WhenStored);
     file.writeLine(masks);
     file.close();
 }

@@ -17,10 +17,13 @@ inline constexpr const char* defaultMasks = "*.cs;*.vol";
 std::string maskFilePath();
 // True only when the path names an existing file (a directory of that name counts as missing).
 bool maskFileExists();
-// Line 1 of the file: up to the first CR, the first Ctrl+Z or the end.
+// Line 1 of the file: up to the first CR, the first Ctrl+Z or the end. Something of that name
+// that is not a file (a FIFO, a device, a socket, also through a link) is refused with
+// "File access denied" at once, neither waited on nor read.
 std::string readMaskLine();
 // Creates or replaces the file so that it holds the text followed by CR LF, nothing else. The
-// old line stays on disk until the new one is stored, so a failed write loses nothing.
+// old line stays on disk until the new one is stored, so a failed write loses nothing. What is
+// not a file is refused as by the reader, and left as it is.
 void writeMaskLine(const std::string& masks);
 
 // What the start-up found in the settings file.

@@ -11,9 +11,12 @@
 #include "support/Wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -32,6 +35,25 @@ void answerSaveDialog(QFileDialog* dialog, const std::string& name) {
     dialog->findChild<QListView*>("listView")->clearSelection();
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(qf::platform::toDisplay(name));
     dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save)->click();
+}
+
+// The user clicks the entry picked in the dialog's view of the folder, then empties the name
+// field, types the name key by key (into the field itself: the offscreen window is never the
+// active one, as when a completion list holds an X server's focus) and presses Enter.
+void pickThenType(QFileDialog* dialog, const std::string& picked, const std::string& name) {
+    // The dialog first shows whichever folder a file dialog of this process showed last.
+    dialog->setDirectory(QFileInfo(qf::platform::toDisplay(picked)).absolutePath());
+    auto* view = dialog->findChild<QAbstractItemView*>(
+        dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+    auto* files = qobject_cast<QFileSystemModel*>(view->model());
+    ASSERT_TRUE(files);
+    const QModelIndex entry = files->index(qf::platform::toDisplay(picked));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    field->clear();
+    QTest::keyClicks(field, qf::platform::toDisplay(name));
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 } // namespace
@@ -56,7 +78,12 @@ std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_TRUE(dialog) << modal->windowTitle().toStdString();
-        answerSaveDialog(dialog, path(row.typed));
+        if (row.pickedFirst.empty())
+            answerSaveDialog(dialog, path(row.typed));
+        else
+            pickThenType(dialog, path(row.pickedFirst), path(row.typed));
+        if (::testing::Test::HasFatalFailure())
+            dialog->reject(); // rather than being answered again and again
     });
     return boxes;
 }
@@ -89,11 +116,28 @@ void FaultTable::checkDisk(const std::vector<OnDisk>& disk) {
         case OnDisk::Fifo:
             EXPECT_TRUE(fs::is_fifo(status));
             break;
+        case OnDisk::Socket:
+            EXPECT_TRUE(fs::is_socket(status));
+            break;
+        case OnDisk::Link:
+            ASSERT_TRUE(fs::is_symlink(status));
+            EXPECT_EQ(fs::read_symlink(p).string(), want.content);
+            break;
         case OnDisk::Absent:
             EXPECT_FALSE(fs::exists(status));
             break;
         }
     }
+}
+
+void FaultTable::holdFifoOpen(const std::string& relative) {
+    fifoWriter_ = std::make_unique<FifoWriter>(path(relative));
+    ASSERT_TRUE(fifoWriter_->holding());
+}
+
+void FaultTable::TearDown() {
+    WindowSetTest::TearDown();
+    fifoWriter_.reset();
 }
 
 void select(const std::string& name) {

@@ -3,12 +3,14 @@
 // message boxes, the list, the preview) and what is on disk afterwards. Nothing a user had may
 // be lost, every failure is shown, and no row may hang.
 
+#include "support/FifoWriter.h"
 #include "support/windowset/WindowSetFixture.h"
 
 #include <QColor>
 #include <QMessageBox>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,10 +27,10 @@ inline const QColor kBlue(0, 0, 255);
 
 // What a path is afterwards.
 struct OnDisk {
-    enum Kind { File, LargeFile, Directory, Fifo, Absent };
+    enum Kind { File, LargeFile, Directory, Fifo, Socket, Link, Absent };
     std::string path; // relative to the test's directory
     Kind kind;
-    std::string content = {}; // a file's bytes
+    std::string content = {}; // a file's bytes, a link's target
     std::uintmax_t size = 0;  // a large file's size, where reading it back would cost too much
 };
 
@@ -46,6 +48,9 @@ struct FaultRow {
     std::function<void(FaultTable&)> act = [](FaultTable&) {};
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::string typed = {};
+    // A name the user clicks in the save dialog's view of the folder first; typed then goes
+    // into the name field key by key, as a user types it, and Enter confirms.
+    std::string pickedFirst = {};
     // The texts of the boxes that came up, byte for byte, "{root}" standing for the test's
     // directory.
     std::vector<std::string> boxes = {};
@@ -76,6 +81,15 @@ public:
     std::vector<std::string> runAnswering(const FaultRow& row);
     std::string withRoot(std::string text) const;
     void checkDisk(const std::vector<OnDisk>& disk);
+    // Keeps the FIFO at relative open for writing, by a process that writes nothing, until the
+    // row ends.
+    void holdFifoOpen(const std::string& relative);
+
+protected:
+    void TearDown() override;
+
+private:
+    std::unique_ptr<FifoWriter> fifoWriter_;
 };
 
 // The user's steps the rows share.

@@ -8,6 +8,7 @@
 #include "platform/window/ErrorBox.h"
 #include "platform/window/SaveDialog.h"
 #include "support/FakeEditor.h"
+#include "support/HandMouse.h"
 #include "support/Modal.h"
 #include "support/windowset/WindowSetFixture.h"
 
@@ -308,6 +309,37 @@ TEST_F(EditCommand, ADoubleClickAndThePopupItemStartTheEditorOnTheFile) {
     record = qf::test::waitForRecord(path("record"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->arguments, Names{path("a.cs")});
+}
+
+// The hand's double click, to the end of the gesture: the list must end as the Edit button
+// leaves it, whether the pointer stays put, drifts a pixel or drifts onto the next entry while
+// the button is down.
+TEST_F(EditCommand, ADoubleClickByHandEndsLikeTheButton) {
+    for (const char* name : {"a.cs", "b.cs", "c.cs", "other/a.cs", "other/b.cs", "other/c.cs"})
+        writeFile(name);
+    enterListing();
+    SDIAppForm->TabbedNotebook1->setCurrentIndex(1);
+    const int rowHeight = list()->sizeHintForRow(0);
+    for (const char* where : {"other", ""}) {
+        const std::string dir = *where ? path(where) : root();
+        browseTo(dir);
+        for (const QPoint drift : {QPoint(0, 0), QPoint(1, 1), QPoint(0, rowHeight)}) {
+            SCOPED_TRACE(dir + " drift " + std::to_string(drift.y()));
+            std::filesystem::remove(path("record"));
+            const QPoint at = list()->visualRect(list()->model()->index(1, 0)).center();
+            const auto boxes =
+                answeringBoxes([&] { qf::test::doubleClickByHand(list()->viewport(), at, drift); });
+            EXPECT_TRUE(boxes.empty());
+            const auto record = qf::test::waitForRecord(path("record"));
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->arguments, Names{joined(dir, "b.cs")});
+            EXPECT_EQ(list()->directory(), dir);
+            // A list that moved away and back lost its selection; the start directory's list
+            // did not move and keeps the file double-clicked.
+            EXPECT_EQ(list()->fileName(), *where ? "" : joined(dir, "b.cs"));
+            EXPECT_EQ(SDIAppForm->windowTitle().toStdString(), "Quillfen - " + joined(dir, "b.cs"));
+        }
+    }
 }
 
 TEST_F(FileCommands, WithoutAnEditorEditIsSilentAndTheListComesBack) {

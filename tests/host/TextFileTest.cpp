@@ -1,14 +1,19 @@
 #include "host/TextFile.h"
 
 #include "host/IoError.h"
+#include "support/FifoWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoErrors.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,6 +167,59 @@ TEST_F(TextFileTest, ReplacingKeepsTheOldBytesUntilTheNewAreStored) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A writer killed between making its temporary and renaming it leaves the temporary behind. The
+// next replacement removes it, and only it: names of another shape, entries of that shape that
+// are no files, and the temporary of a writer that still runs stay.
+TEST_F(TextFileTest, ReplacingRemovesWhatAKilledWriterLeftAndNothingElse) {
+    writeFile("masks.dat", "old\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TextWriter killed(path("masks.dat"), Replacing::WhenStored);
+        killed.writeLine(std::string(100'000, 'h')); // more than a buffer: some of it stored
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> left = filesIn(root());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string stale = left[0];
+    ASSERT_EQ(stale.rfind(".masks.dat.", 0), 0u) << stale;
+
+    const std::vector<std::string> lookalikes = {
+        ".masks.dat.Ab3dE",      ".masks.dat.Ab3dE9x", ".masks.dat.Ab-dE9",
+        ".masks.dat.Ab3dE9.bak", "masks.dat.Ab3dE9",   ".masks.dat..Ab3dE",
+        ".MASKS.dat.Ab3dE9",     ".other.dat.Ab3dE9",  ".masks.dat.Ab3dE9/"};
+    for (const std::string& name : lookalikes)
+        if (name.back() == '/')
+            makeDir(name);
+        else
+            writeFile(name, "keep");
+    ASSERT_EQ(::symlink("masks.dat", path(".masks.dat.Link12").c_str()), 0);
+    ASSERT_EQ(::mkfifo(path(".masks.dat.Fifo12").c_str(), 0600), 0);
+    // A writer that still runs holds its temporary locked; this test stands in for it.
+    writeFile(".masks.dat.Live12", "running");
+    const int live = ::open(path(".masks.dat.Live12").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    TextWriter writer(path("masks.dat"), Replacing::WhenStored);
+    writer.writeLine("new");
+    writer.close();
+    ::close(live);
+
+    EXPECT_EQ(readFile("masks.dat"), "new\r\n");
+    EXPECT_FALSE(exists(stale));
+    for (const std::string& name : lookalikes)
+        EXPECT_TRUE(exists(name.back() == '/' ? name.substr(0, name.size() - 1) : name)) << name;
+    for (const char* name : {".masks.dat.Link12", ".masks.dat.Fifo12", ".masks.dat.Live12"})
+        EXPECT_TRUE(exists(name)) << name;
+    EXPECT_EQ(readFile(".masks.dat.Ab3dE9x"), "keep");
+    EXPECT_EQ(readFile(".masks.dat.Live12"), "running");
+    EXPECT_EQ(filesIn(root()).size(), lookalikes.size() + 4);
+}
+
 TEST_F(TextFileTest, ReplacingWritesInPlaceWhereANewFileWouldChangeMore) {
     writeFile("real.dat", "old");
     ASSERT_EQ(::symlink("real.dat", path("link.dat").c_str()), 0);
@@ -200,8 +258,21 @@ TEST_F(TextFileTest, FifoWithoutReaderFailsInsteadOfHanging) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     // ENXIO has no entry of its own in the code table.
     EXPECT_EQ(qf::test::ioErrorCode([&] { TextWriter writer(path("pipe")); }), ENXIO);
-    // With no writer the reader sees an empty text at once.
-    TextReader reader(path("pipe"));
-    EXPECT_EQ(reader.readLine(), "");
-    EXPECT_TRUE(reader.atEnd());
+    // Nor is it read: with no writer it would seem empty, with one that writes nothing the read
+    // would wait for ever. It is no file, so access is denied at once.
+    EXPECT_EQ(qf::test::ioErrorCode([&] { TextReader reader(path("pipe")); }), 5);
+}
+
+TEST_F(TextFileTest, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo(path("held").c_str(), 0600), 0);
+    const qf::test::FifoWriter writer(path("held"));
+    ASSERT_TRUE(writer.holding());
+    ASSERT_EQ(::symlink("/dev/zero", path("zeros").c_str()), 0);
+    writeFile("text", "line\r\n");
+    ASSERT_EQ(::symlink("text", path("link").c_str()), 0);
+    for (const char* name : {"held", "zeros"})
+        EXPECT_EQ(qf::test::ioErrorCode([&] { TextReader reader(path(name)); }), 5) << name;
+    // A link to a file reads the file.
+    TextReader reader(path("link"));
+    EXPECT_EQ(reader.readLine(), "line");
 }

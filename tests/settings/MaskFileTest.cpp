@@ -2,10 +2,14 @@
 
 #include "host/IoError.h"
 #include "platform/window/ErrorBox.h"
+#include "support/FifoWriter.h"
 #include "support/IoErrors.h"
+#include "support/SocketFile.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -181,3 +185,78 @@ TEST_F(MaskFileFailureTest, PermissionsDenyAccess) {
          "File access denied."},
     });
 }
+
+namespace {
+
+// What the settings path may be besides a file, made by arrange at the settings path; a FIFO's
+// writer is handed to the test to hold.
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string& at, std::unique_ptr<qf::test::FifoWriter>& writer)>
+        arrange;
+};
+
+void PrintTo(const NotAFile& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+class SettingsThatAreNotFiles : public MaskFileTest,
+                                public ::testing::WithParamInterface<NotAFile> {
+protected:
+    void TearDown() override {
+        writer_.reset();
+        MaskFileTest::TearDown();
+    }
+    std::unique_ptr<qf::test::FifoWriter> writer_;
+};
+
+std::string kindOf(const std::string& at) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0)
+        return "missing";
+    if (S_ISLNK(st.st_mode))
+        return "link";
+    return S_ISFIFO(st.st_mode) ? "fifo" : S_ISSOCK(st.st_mode) ? "socket" : "other";
+}
+
+// Neither read, nor waited on, nor written: each step says "File access denied." at once, and
+// the thing stays as it was, with nothing beside it.
+TEST_P(SettingsThatAreNotFiles, AreRefusedAtOnceAndLeftAlone) {
+    makeDir("Data");
+    const std::string at = path("Data/QFOPT.dat");
+    GetParam().arrange(at, writer_);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string kind = kindOf(at);
+    EXPECT_TRUE(maskFileExists());
+    EXPECT_EQ(errorText([] { readMaskLine(); }), "File access denied.");
+    EXPECT_EQ(errorText([] { loadOrCreateMasks(); }), "File access denied.");
+    EXPECT_EQ(errorText([] { writeMaskLine("*.cs"); }), "File access denied.");
+    EXPECT_EQ(kindOf(at), kind);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("Data")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+void makeFifo(const std::string& at) {
+    ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsThatAreNotFiles,
+    ::testing::Values(NotAFile{"FifoWithoutWriter",
+                               [](const std::string& at, auto&) { makeFifo(at); }},
+                      NotAFile{"FifoHeldOpenByAWriterThatWritesNothing",
+                               [](const std::string& at, auto& writer) {
+                                   makeFifo(at);
+                                   writer = std::make_unique<qf::test::FifoWriter>(at);
+                                   ASSERT_TRUE(writer->holding());
+                               }},
+                      NotAFile{"LinkToAnEndlessCharacterDevice",
+                               [](const std::string& at, auto&) {
+                                   ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0);
+                               }},
+                      NotAFile{"Socket", [](const std::string& at,
+                                            auto&) { ASSERT_TRUE(qf::test::makeSocketFile(at)); }}),
+    [](const auto& kind) { return std::string(kind.param.name); });
+
+} // namespace

@@ -113,6 +113,7 @@ void FileListBox::runCallback(const std::function<void()>& callback) {
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {
+    endingDoubleClick_ = false;
     // Only the left button selects: the context menu acts on the entry selected before.
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -128,6 +129,12 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void FileListBox::mouseMoveEvent(QMouseEvent* event) {
+    // A hand seldom lets go exactly where it pressed: dragging on would select the entry now
+    // under the pointer, behind the back of a handler that left nothing selected.
+    if (endingDoubleClick_ && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
     reportingSelectionChange([&] { QListView::mouseMoveEvent(event); });
 }
 
@@ -137,7 +144,17 @@ void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QListView::mouseDoubleClickEvent(event);
+    endingDoubleClick_ = true;
     runCallback(onDblClick);
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (endingDoubleClick_) {
+        endingDoubleClick_ = false;
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
 }
 
 void FileListBox::keyPressEvent(QKeyEvent* event) {

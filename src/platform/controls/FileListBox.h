@@ -51,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -62,6 +63,9 @@ private:
     FileListModel* model_;
     std::string directory_;
     std::string mask_;
+    // From a double click until its button comes up: what the hand does meanwhile belongs to
+    // the double click, whose handler may have re-read the list.
+    bool endingDoubleClick_ = false;
 };
 
 } // namespace qf::platform

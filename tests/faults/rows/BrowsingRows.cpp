@@ -7,6 +7,7 @@
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "support/FakeEditor.h"
+#include "support/HandMouse.h"
 
 #include <QAction>
 #include <QTest>
@@ -127,6 +128,41 @@ std::vector<FaultRow> browsingRows() {
     };
     rows.push_back(edit);
 
+    rows.push_back({
+        // The hand drifts a pixel before it lets go of the second click; the list re-read by
+        // Edit must not take the entry under the pointer back, or Delete would name it.
+        .name = "DoubleClickOnAFileOfAnotherDirectory",
+        .arrange =
+            [](FaultTable& t) {
+                t.writeFile("Base/a.cs", "A"), t.writeFile("Base/b.cs", "B");
+                writeRecordingProgram(t.path("durirudo"), t.path("record"));
+            },
+        .masks = "*.cs",
+        .act =
+            [](FaultTable& t) {
+                selectInTree(t.path("Base"));
+                SDIAppForm->TabbedNotebook1->setCurrentIndex(1);
+                auto* list = FaultTable::list();
+                const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+                doubleClickByHand(list->viewport(), at, QPoint(1, 1));
+                ASSERT_TRUE(waitForRecord(t.path("record")));
+                SDIAppForm->Delete1->trigger();
+            },
+        .answer = QMessageBox::No,
+        .boxes = {"Are you sure that you want to delete this file?\r\r"},
+        .listed = {"a.cs", "b.cs"},
+        .disk = {{"Base/b.cs", OnDisk::File, "B"}},
+        .sees =
+            [](FaultTable& t) {
+                const auto record = waitForRecord(t.path("record"));
+                EXPECT_EQ(record->arguments, Names{t.path("Base/b.cs")});
+                EXPECT_EQ(record->workingDirectory, t.root());
+                EXPECT_EQ(FaultTable::list()->directory(), t.path("Base"));
+                EXPECT_EQ(FaultTable::list()->fileName(), "");
+                EXPECT_EQ(SDIAppForm->windowTitle().toStdString(),
+                          "Quillfen - " + t.path("Base/b.cs"));
+            },
+    });
     rows.push_back({
         .name = "TreeSelectsADirectoryWithoutPermission",
         .arrange =

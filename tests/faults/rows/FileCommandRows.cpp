@@ -63,6 +63,24 @@ std::vector<FaultRow> fileCommandRows() {
             .unprivileged = true,
         },
         {
+            // The user picks a.cs in New's dialog, thinks better of it and types the full path
+            // of b.cs: b.cs gets the header, and a.cs, still highlighted in the dialog's list,
+            // keeps its text (it used to be the one overwritten).
+            .name = "NewWithAFullPathTypedAfterPickingAnotherFile",
+            .arrange = [](FaultTable& t) { t.writeFile("a.cs", "A"), t.writeFile("b.cs", "B"); },
+            .masks = "*.cs",
+            .act = [](FaultTable&) { SDIAppForm->FileNew1->trigger(); },
+            .typed = "b.cs",
+            .pickedFirst = "a.cs",
+            .listed = {"a.cs", "b.cs"},
+            .disk = {{"a.cs", OnDisk::File, "A"},
+                     {"b.cs", OnDisk::File,
+                      "// This script was created with Quillfen!\r\n"
+                      "// https://quillfen.example.org/\r\n"
+                      "// ---------------------------------------------------------------------"
+                      "\r\n"}},
+        },
+        {
             .name = "CreateDirectoryOverAnExistingFile",
             .arrange = [](FaultTable& t) { t.writeFile("taken", "keep"); },
             .act =

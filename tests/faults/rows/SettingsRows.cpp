@@ -3,11 +3,13 @@
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
 #include "support/FileSizeLimit.h"
+#include "support/SocketFile.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +46,55 @@ void dialogKept(const std::string& typed) {
 
 const std::string kNewMasks = "*.vol;*.cs;*.txt;*.dat;*.bak;*.old;*.tmp;*.log";
 
+// Something in the settings file's place that is no file: never read (a FIFO would make the
+// program wait on another process, a device never ends), never written, and said so at the
+// dialog's creation, at start-up and at OK; the list keeps its design masks.
+FaultRow notAFile(const char* name, std::function<void(FaultTable&)> make, OnDisk afterwards) {
+    return {
+        .name = name,
+        .arrange =
+            [make](FaultTable& t) {
+                make(t);
+                t.writeFile("a.cs"), t.writeFile("b.txt"), t.writeFile("c.dat");
+            },
+        .act =
+            [](FaultTable&) {
+                openMaskDialogAndType("*.vol");
+                QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            },
+        .boxes = {"File access denied.", "File access denied.", "File access denied."},
+        .listed = {"a.cs", "b.txt"},
+        .disk = {std::move(afterwards)},
+        .sees = [](FaultTable&) { dialogKept("*.vol"); },
+    };
+}
+
+void makeFifo(FaultTable& t) {
+    ASSERT_EQ(::mkfifo(t.path("Data/QFOPT.dat").c_str(), 0644), 0);
+}
+
 } // namespace
 
 std::vector<FaultRow> settingsRows() {
-    return {
+    std::vector<FaultRow> rows = {
+        notAFile("SettingsFileIsAFifoWithoutWriter", makeFifo, {"Data/QFOPT.dat", OnDisk::Fifo}),
+        notAFile("SettingsFileIsAFifoHeldOpenByAWriterThatWritesNothing",
+                 [](FaultTable& t) {
+                     makeFifo(t);
+                     t.holdFifoOpen("Data/QFOPT.dat");
+                 },
+                 {"Data/QFOPT.dat", OnDisk::Fifo}),
+        notAFile("SettingsFileIsALinkToDevZero",
+                 [](FaultTable& t) {
+                     ASSERT_EQ(::symlink("/dev/zero", t.path("Data/QFOPT.dat").c_str()), 0);
+                 },
+                 {"Data/QFOPT.dat", OnDisk::Link, "/dev/zero"}),
+        notAFile(
+            "SettingsFileIsASocket",
+            [](FaultTable& t) { ASSERT_TRUE(qf::test::makeSocketFile(t.path("Data/QFOPT.dat"))); },
+            {"Data/QFOPT.dat", OnDisk::Socket}),
+    };
+    std::vector<FaultRow> more = {
         {
             // The NUL is a byte of the first mask, which then matches no name.
             .name = "SettingsFileWithNulBytes",
@@ -82,15 +129,22 @@ std::vector<FaultRow> settingsRows() {
             .disk = {{"Data/QFOPT.dat", OnDisk::Directory}},
         },
         {
-            // Read without waiting for a writer: it holds no text, so no mask and no file listed.
-            .name = "SettingsFileIsAFifo",
+            // Counted as missing at the dialog's creation, as designed: no box there.
+            .name = "MaskDialogOkOnASettingsDirectory",
             .arrange =
                 [](FaultTable& t) {
-                    ASSERT_EQ(::mkfifo(t.path("Data/QFOPT.dat").c_str(), 0644), 0);
-                    t.writeFile("a.cs");
+                    t.writeFile("Data/QFOPT.dat/inside", "keep");
+                    t.writeFile("a.cs"), t.writeFile("b.txt"), t.writeFile("c.dat");
                 },
-            .listed = {},
-            .disk = {{"Data/QFOPT.dat", OnDisk::Fifo}},
+            .act =
+                [](FaultTable&) {
+                    openMaskDialogAndType("*.vol");
+                    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+                },
+            .boxes = {"File access denied.", "File access denied."},
+            .listed = {"a.cs", "b.txt"},
+            .disk = {{"Data/QFOPT.dat/inside", OnDisk::File, "keep"}},
+            .sees = [](FaultTable&) { dialogKept("*.vol"); },
         },
         {
             // Confirming the dialog unchanged must store the whole line, however long.
@@ -173,7 +227,38 @@ std::vector<FaultRow> settingsRows() {
             .disk = {{"Data/QFOPT.dat", OnDisk::File, "*.cs\r\n"}},
             .sees = [](FaultTable&) { dialogKept(kNewMasks); },
         },
+        {
+            // A write killed before its temporary took the file's place left it behind, hidden;
+            // the next OK removes it, and nothing else that looks like it.
+            .name = "MaskDialogOkAfterAKilledSettingsWrite",
+            .arrange =
+                [](FaultTable& t) {
+                    t.writeFile("Data/QFOPT.dat", "*.cs\r\n");
+                    t.writeFile("Data/.QFOPT.dat.k1LLed", "*.vo");
+                    t.writeFile("Data/.QFOPT.dat.k1LLe", "keep");
+                    t.writeFile("Data/QFOPT.dat.k1LLed", "keep");
+                    t.writeFile("a.cs"), t.writeFile("b.vol");
+                },
+            .act =
+                [](FaultTable&) {
+                    openMaskDialogAndType("*.vol");
+                    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+                },
+            .listed = {"b.vol"},
+            .disk = {{"Data/QFOPT.dat", OnDisk::File, "*.vol\r\n"},
+                     {"Data/.QFOPT.dat.k1LLed", OnDisk::Absent},
+                     {"Data/.QFOPT.dat.k1LLe", OnDisk::File, "keep"},
+                     {"Data/QFOPT.dat.k1LLed", OnDisk::File, "keep"}},
+            .sees =
+                [](FaultTable& t) {
+                    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.path("Data")),
+                                            std::filesystem::directory_iterator()),
+                              3);
+                },
+        },
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
 }
 
 } // namespace qf::test::faults

@@ -5,6 +5,7 @@
 #include "host/IoError.h"
 #include "platform/controls/FileListModel.h"
 #include "platform/window/WaitCursor.h"
+#include "support/HandMouse.h"
 #include "support/IoErrors.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
@@ -362,6 +363,28 @@ TEST_F(FileListBoxTest, TheUsersClicksAndKeysReportSelectionChanges) {
     EXPECT_EQ(list->fileName(), path("a.cs"));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 200));
     EXPECT_EQ(doubleClicks, 1) << "a double click needs an entry";
+}
+
+// The rest of a double click's gesture, up to its release, belongs to it: a handler that
+// re-read the list leaves nothing selected however the hand drifts, and the next click selects.
+TEST_F(FileListBoxTest, ADoubleClickKeepsTheRestOfItsGesture) {
+    for (const char* name : {"a.cs", "b.cs", "c.cs"})
+        writeFile(name);
+    auto list = listIn();
+    showAndWait(*list);
+    Names clicked;
+    list->onClick = [&] { clicked.push_back(list->fileName()); };
+    list->onDblClick = [&] { list->rereadList(); };
+    const int rowHeight = list->sizeHintForRow(0);
+    for (const QPoint drift : {QPoint(0, 0), QPoint(1, 1), QPoint(0, rowHeight)}) {
+        SCOPED_TRACE(drift.y());
+        clicked.clear();
+        qf::test::doubleClickByHand(list->viewport(), centreOf(*list, 1), drift);
+        EXPECT_EQ(clicked, Names{path("b.cs")}) << "the first click alone selects";
+        EXPECT_EQ(list->fileName(), "");
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(*list, 2));
+    EXPECT_EQ(list->fileName(), path("c.cs"));
 }
 
 TEST_F(FileListBoxTest, ACallbacksFailureShowsTheErrorBox) {

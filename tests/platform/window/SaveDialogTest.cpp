@@ -1,0 +1,207 @@
+#include "platform/window/SaveDialog.h"
+
+#include "support/HandMouse.h"
+#include "support/Modal.h"
+#include "support/TempDir.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <unistd.h>
+
+using qf::platform::SaveDialog;
+
+namespace {
+
+enum class Confirm { Enter, SaveButton };
+
+// How the name reaches the field.
+enum class Typing {
+    // Key by key to the dialog's window, which hands them to the focused field or to the
+    // completion list when that is up, as the window system does.
+    IntoTheFocusedField,
+    // Key by key into the field while the dialog's window is not the active one, as when a
+    // completion list takes the window system's focus: Qt then keeps entries matched on the
+    // way selected in the dialog's list.
+    WhileTheWindowIsInactive,
+};
+
+QLineEdit* nameField(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>("fileNameEdit");
+}
+
+QPushButton* saveButton(QFileDialog* dialog) {
+    return dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save);
+}
+
+void typeName(QFileDialog* dialog, const std::string& typed, Typing typing) {
+    QLineEdit* field = nameField(dialog);
+    if (typing == Typing::WhileTheWindowIsInactive) {
+        field->clear();
+        QTest::keyClicks(field, QString::fromStdString(typed));
+        return;
+    }
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QWindow* window = dialog->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier); // the offered name goes
+    for (const char c : typed)
+        QTest::keyClick(window, c);
+}
+
+void confirm(QFileDialog* dialog, Confirm how) {
+    if (how == Confirm::SaveButton) {
+        QTest::mouseClick(saveButton(dialog), Qt::LeftButton);
+    } else if (QApplication::activeWindow() == dialog) {
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(nameField(dialog), Qt::Key_Return);
+    }
+}
+
+class SaveDialogTest : public qf::test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_EQ(::chdir(root().c_str()), 0);
+        for (const char* name : {"a.cs", "ab.cs", "plain", "sub/b.cs"})
+            writeFile(name, "old");
+    }
+
+    // Runs the dialog and hands it to each step in turn, once it is up and its list shows the
+    // folder. A dialog still up after the last step did not take what the user confirmed: it
+    // is counted and cancelled.
+    struct Outcome {
+        bool confirmed = false;
+        int stillUp = 0;
+    };
+    static Outcome run(SaveDialog& dialog,
+                       const std::vector<std::function<void(QFileDialog*)>>& steps) {
+        Outcome outcome;
+        std::size_t next = 0;
+        qf::test::handlingModals([&] { outcome.confirmed = dialog.execute(); },
+                                 [&](QWidget* modal) {
+                                     auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+                                     ASSERT_TRUE(fileDialog);
+                                     if (next == steps.size()) {
+                                         ++outcome.stillUp;
+                                         fileDialog->reject();
+                                         return;
+                                     }
+                                     auto* list = fileDialog->findChild<QListView*>("listView");
+                                     ASSERT_TRUE(QTest::qWaitFor([&] {
+                                         return list->model()->rowCount(list->rootIndex()) > 0;
+                                     }));
+                                     steps[next++](fileDialog);
+                                 });
+        return outcome;
+    }
+
+    static std::function<void(QFileDialog*)> typeAndConfirm(const std::string& typed, Typing typing,
+                                                            Confirm how) {
+        return [=](QFileDialog* dialog) {
+            typeName(dialog, typed, typing);
+            confirm(dialog, how);
+        };
+    }
+};
+
+// Bare, relative and full paths, of files that exist or not, listed by the filter or not,
+// with an extension or without: Enter or Save takes each the first time, as typed, although
+// the dialog offered the name confirmed before (selected in its list).
+TEST_F(SaveDialogTest, EveryTypedPathIsTakenAtTheFirstConfirmation) {
+    struct Case {
+        std::string typed;
+        std::string chosen;
+    };
+    const std::vector<Case> cases = {
+        {"new.cs", path("new.cs")},
+        {"a.cs", path("a.cs")},
+        {"a", path("a")}, // a prefix of names the list shows
+        {"plain", path("plain")},
+        {"test", path("test")},
+        {"sub/b.cs", path("sub/b.cs")},
+        {"sub/new.cs", path("sub/new.cs")},
+        {"./a.cs", path("./a.cs")},
+        {path("a.cs"), path("a.cs")},
+        {path("new.cs"), path("new.cs")},
+        {path("plain"), path("plain")},
+        {path("sub/b.cs"), path("sub/b.cs")},
+    };
+    for (const Typing typing : {Typing::IntoTheFocusedField, Typing::WhileTheWindowIsInactive}) {
+        for (const Confirm how : {Confirm::Enter, Confirm::SaveButton}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE((typing == Typing::IntoTheFocusedField ? "focused, " : "inactive, ") +
+                             std::string(how == Confirm::Enter ? "Enter: " : "Save: ") + c.typed);
+                SaveDialog dialog(nullptr);
+                ASSERT_TRUE(run(dialog, {typeAndConfirm("ab.cs", typing, how)}).confirmed);
+                const Outcome outcome = run(dialog, {typeAndConfirm(c.typed, typing, how)});
+                EXPECT_TRUE(outcome.confirmed);
+                EXPECT_EQ(outcome.stillUp, 0);
+                EXPECT_EQ(dialog.fileName(), c.chosen);
+            }
+        }
+    }
+    EXPECT_EQ(readFile("a.cs"), "old"); // the dialog itself writes nothing
+}
+
+// A folder typed opens it, as in any file dialog (the first use shows whichever folder a file
+// dialog showed last, so this one is typed in full); the name typed next is taken there. The path
+// and the filter confirmed are offered at the next use.
+TEST_F(SaveDialogTest, AFolderOpensAndThePathAndFilterConfirmedAreOfferedNext) {
+    writeFile("sub/notes.txt"); // something for the text filter to list
+    SaveDialog dialog(nullptr);
+    const Outcome outcome =
+        run(dialog, {[this](QFileDialog* shown) {
+                         shown->selectNameFilter("Text Files (*.txt)");
+                         typeName(shown, path("sub"), Typing::IntoTheFocusedField);
+                         confirm(shown, Confirm::Enter);
+                     },
+                     [this](QFileDialog* shown) {
+                         EXPECT_EQ(shown->directory().absolutePath().toStdString(), path("sub"));
+                         EXPECT_EQ(nameField(shown)->text(), "");
+                         typeAndConfirm("c", Typing::IntoTheFocusedField, Confirm::Enter)(shown);
+                     }});
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.stillUp, 0);
+    EXPECT_EQ(dialog.fileName(), path("sub/c"));
+    EXPECT_EQ(dialog.filterIndex(), 3);
+
+    run(dialog, {[this](QFileDialog* shown) {
+            EXPECT_EQ(shown->directory().absolutePath().toStdString(), path("sub"));
+            EXPECT_EQ(nameField(shown)->text(), "c");
+            EXPECT_EQ(shown->selectedNameFilter(), "Text Files (*.txt)");
+            shown->reject();
+        }});
+    EXPECT_EQ(dialog.fileName(), path("sub/c")); // a cancelled use changes nothing
+}
+
+// Picking still works: a double click on a file in the dialog's view of the folder takes it.
+TEST_F(SaveDialogTest, AFileDoubleClickedInTheDialogIsTaken) {
+    SaveDialog dialog(nullptr);
+    const Outcome outcome =
+        run(dialog, {[this](QFileDialog* shown) {
+                shown->setDirectory(QString::fromStdString(root()));
+                QAbstractItemView* view = shown->findChild<QAbstractItemView*>(
+                    shown->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+                auto* files = qobject_cast<QFileSystemModel*>(view->model());
+                ASSERT_TRUE(files);
+                const QModelIndex entry = files->index(QString::fromStdString(path("ab.cs")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
+                qf::test::doubleClickByHand(view->viewport(), view->visualRect(entry).center());
+            }});
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.stillUp, 0);
+    EXPECT_EQ(dialog.fileName(), path("ab.cs"));
+}
+
+} // namespace
