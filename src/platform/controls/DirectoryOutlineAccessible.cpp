@@ -2,6 +2,7 @@
 
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -149,21 +150,10 @@ private:
     mutable std::map<std::string, QAccessible::Id> rows_;
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(DirectoryOutline::staticMetaObject.className()) &&
-        object->isWidgetType())
-        return new DirectoryOutlineAccessible(static_cast<DirectoryOutline*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installDirectoryOutlineAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    qf::platform::installAccessibleFactory<DirectoryOutline, DirectoryOutlineAccessible>();
 }
 
 void announceRowsChanged(DirectoryOutline* tree) {

@@ -1,5 +1,6 @@
 #include "preview/view/PreviewEditAccessible.h"
 
+#include "platform/window/AccessibleFactory.h"
 #include "preview/Windows1252.h"
 #include "preview/view/PreviewEdit.h"
 
@@ -196,21 +197,10 @@ private:
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(PreviewEdit::staticMetaObject.className()) &&
-        object->isWidgetType())
-        return new PreviewEditAccessible(static_cast<PreviewEdit*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installPreviewEditAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    (void)installed;
+    qf::platform::installAccessibleFactory<PreviewEdit, PreviewEditAccessible>();
 }
 
 void announceNewText(PreviewEdit* pane) {
