@@ -1,9 +1,12 @@
 #include "host/TemporaryBeside.h"
 
+#include "host/DirectoryStream.h"
+#include "host/IoError.h"
+
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,27 +29,10 @@ bool isLetterOrDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isTemporaryName(const std::string& name, const std::string& prefix) {
+bool isTemporaryName(std::string_view name, const std::string& prefix) {
     return name.size() == prefix.size() + uniqueLength && name.starts_with(prefix) &&
            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                        isLetterOrDigit);
-}
-
-std::vector<std::string> temporaryNamesIn(int folder, const std::string& prefix) {
-    std::vector<std::string> names;
-    // The listing takes a descriptor of its own, closed with it.
-    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (isTemporaryName(entry->d_name, prefix))
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
 }
 
 } // namespace
@@ -68,22 +54,30 @@ TemporaryBeside makeTemporaryBeside(const std::string& path) {
 
 void removeStaleTemporaries(const std::string& path) {
     const auto [folder, prefix] = folderAndPrefix(path);
-    const FileDescriptor dir(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.isOpen())
-        return;
-    for (const std::string& name : temporaryNamesIn(dir.get(), prefix)) {
-        // Looked at before it is opened: opening a FIFO or a device of that name could wait or
-        // have effects of its own.
-        struct stat st {};
-        if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode))
-            continue;
-        const FileDescriptor candidate(
-            ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        // A writer that still runs holds its lock, and the lock is refused.
-        if (candidate.isOpen() && ::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(dir.get(), name.c_str(), 0);
+    try {
+        DirectoryStream dir(folder.empty() ? "." : folder);
+        // Named first and removed after, so that the removals never meet the reading.
+        std::vector<std::string> names;
+        DirectoryStream::Entry entry{};
+        while (dir.next(entry))
+            if (isTemporaryName(entry.name, prefix))
+                names.emplace_back(entry.name);
+        for (const std::string& name : names) {
+            // Looked at before it is opened: opening a FIFO or a device of that name could wait
+            // or have effects of its own.
+            struct stat st {};
+            if (::fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+            const FileDescriptor candidate(
+                ::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            // A writer that still runs holds its lock, and the lock is refused.
+            if (candidate.isOpen() && ::flock(candidate.get(), LOCK_EX | LOCK_NB) == 0)
+                ::unlinkat(dir.fd(), name.c_str(), 0);
+        }
+    } catch (const IoError&) {
+        // A folder that cannot be read holds nothing this write could clean up; the write itself
+        // reports what is wrong with the folder.
     }
 }
 

@@ -7,9 +7,7 @@
 #include "platform/window/ErrorBox.h"
 #include "platform/window/WaitCursor.h"
 
-#include <QFont>
 #include <QMouseEvent>
-#include <QPalette>
 
 namespace qf::platform {
 
