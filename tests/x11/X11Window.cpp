@@ -90,6 +90,23 @@ X11Window readX11Window(QWidget* window) {
     return seen;
 }
 
+std::uint32_t rootWindow() {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+bool windowManagerRunning() {
+    return !words(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+std::uint32_t activeX11Window() {
+    const auto active = words(rootWindow(), atom("_NET_ACTIVE_WINDOW"));
+    return active.empty() ? 0 : active.front();
+}
+
+std::vector<std::uint32_t> stackingOrder() {
+    return words(rootWindow(), atom("_NET_CLIENT_LIST_STACKING"));
+}
+
 QStringList taskbarEntries() {
     QStringList titles;
     for (QWidget* window : QApplication::topLevelWidgets()) {

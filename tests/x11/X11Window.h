@@ -23,6 +23,12 @@ struct X11Window {
 X11Window readX11Window(QWidget* window);
 std::uint32_t x11Id(QWidget* window);
 
+// What the window manager publishes on the root window: whether one runs, the window it made
+// active, and its managed windows from bottom to top.
+bool windowManagerRunning();
+std::uint32_t activeX11Window();
+std::vector<std::uint32_t> stackingOrder();
+
 // The titles a taskbar shows for the program: its mapped top-level windows that neither skip
 // the taskbar nor are transient for another window, and are normal windows.
 QStringList taskbarEntries();

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # Runs a command against an X server of its own. Xvfb picks a free display itself (-displayfd),
 # so parallel test runs and other sessions on the machine never take the same one.
-# usage: under-xvfb.sh <command> [arguments...]
+# usage: under-xvfb.sh [--window-manager NAME] <command> [arguments...]
+# With a window manager, the run is skipped (exit 77) when it or Xvfb is not installed; the
+# command waits for the window manager itself (it owns the screen once it has set
+# _NET_SUPPORTING_WM_CHECK).
 set -euo pipefail
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "FAILED: 'Xvfb' not found; install the Debian package xvfb (scripts/deps.sh does)" >&2
-    exit 1
+wm=
+if [ "${1:-}" = --window-manager ]; then
+    wm=$2
+    shift 2
 fi
+for program in Xvfb $wm; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        if [ -n "$wm" ]; then
+            echo "SKIPPED: '$program' not found; install the Debian packages xvfb and $wm (scripts/deps.sh does)" >&2
+            exit 77
+        fi
+        echo "FAILED: '$program' not found; install the Debian package xvfb (scripts/deps.sh does)" >&2
+        exit 1
+    fi
+done
 coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
 xvfb_pid=$XVFB_PID
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+wm_pid=
+trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true' EXIT
 # The server writes its display number once it accepts connections; EOF means it failed.
 if ! read -r display <&"${XVFB[0]}"; then
     echo "FAILED: Xvfb did not start" >&2
     exit 1
+fi
+if [ -n "$wm" ]; then
+    DISPLAY=":$display" "$wm" >/dev/null 2>&1 &
+    wm_pid=$!
 fi
 DISPLAY=":$display" "$@"

@@ -2,12 +2,47 @@
 
 #include "platform/text/DisplayText.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/Placement.h"
 #include "platform/window/WindowOwner.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <exception>
 
 namespace qf::platform {
+
+namespace {
+
+// The window the user acted in when a step failed: the active one (a dialog they typed in),
+// else the program's shown window; nullptr before any is up.
+QWidget* windowActedIn() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !(active->windowType() == Qt::Popup))
+        return active;
+    return shownOwnerWindow();
+}
+
+// The box as the user meets it: in front of, and centred on, the window they acted in (the
+// screen when there is none). Placed once its own size is known, before it is mapped.
+class PlacedBox : public QMessageBox {
+public:
+    PlacedBox(const std::string& message, QWidget* over)
+        : QMessageBox(QMessageBox::Critical, toDisplay(applicationTitle()),
+                      toDisplay(errorBoxText(message)), QMessageBox::Ok),
+          over_(over) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        centreOver(this, over_);
+    }
+
+private:
+    QPointer<QWidget> over_;
+};
+
+} // namespace
 
 std::string errorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
@@ -16,13 +51,21 @@ std::string errorBoxText(const std::string& message) {
 }
 
 void showErrorBox(const std::string& message) {
+    QPointer<QWidget> actedIn = windowActedIn();
+    QPointer<QWidget> focus = actedIn ? actedIn->focusWidget() : nullptr;
     // Owned by no window and application-modal, so every window of the program is disabled
-    // while it is up, whichever of them raised it; it stands in front of the shown window.
-    QMessageBox box(QMessageBox::Critical, toDisplay(applicationTitle()),
-                    toDisplay(errorBoxText(message)), QMessageBox::Ok);
+    // while it is up, whichever of them raised it.
+    PlacedBox box(message, actedIn);
     box.setWindowModality(Qt::ApplicationModal);
-    belongToShownWindow(&box);
+    belongToWindow(&box, actedIn);
     box.exec();
+    // Back where the user was: the window manager would hand the activation to the main
+    // window, and the user's next keys are meant for the field they were in.
+    if (actedIn && actedIn->isVisible()) {
+        actedIn->activateWindow();
+        if (focus && focus->window() == actedIn)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void guarded(const std::function<void()>& handler) {

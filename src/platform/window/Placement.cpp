@@ -1,6 +1,8 @@
 #include "platform/window/Placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +18,41 @@ void CentreOnFirstShow::apply(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+namespace {
+
+QMargins decorationOfShownWindows() {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        if (frame != client)
+            return {client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+    return {};
+}
+
+} // namespace
+
+void centreOver(QWidget* window, const QWidget* over) {
+    QRect area;
+    if (over && over->isVisible()) {
+        area = over->frameGeometry();
+    } else {
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    const QMargins decoration = decorationOfShownWindows();
+    QRect frame = window->geometry().marginsAdded(decoration);
+    frame.moveCenter(area.center());
+    // The client's own geometry: before the first mapping Qt cannot turn a frame position into
+    // one, and the window manager puts the frame around the client where it is.
+    window->setGeometry(frame.marginsRemoved(decoration));
 }
 
 void placeAtDesignFrame(QWidget* window, const QRect& outerFrame) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,8 +14,7 @@ namespace {
 
 constexpr const char* kBelongs = "qfBelongsToShownWindow";
 
-void attach(QWidget* dialog) {
-    QWidget* owner = shownOwnerWindow();
+void attach(QWidget* dialog, QWidget* owner) {
     if (!owner || owner == dialog)
         return;
     dialog->winId();
@@ -27,14 +27,18 @@ void attach(QWidget* dialog) {
 // owner and the state from the start.
 class ShowWatcher : public QObject {
 public:
-    using QObject::QObject;
+    // With no fixed owner, the owner is the window shown at each showing.
+    ShowWatcher(QObject* parent, QWidget* owner) : QObject(parent), owner_(owner) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType())
-            attach(static_cast<QWidget*>(watched));
+            attach(static_cast<QWidget*>(watched), owner_ ? owner_.data() : shownOwnerWindow());
         return false;
     }
+
+private:
+    QPointer<QWidget> owner_;
 };
 
 } // namespace
@@ -54,7 +58,15 @@ QWidget* shownOwnerWindow() {
 
 void belongToShownWindow(QWidget* dialog) {
     dialog->setProperty(kBelongs, true);
-    dialog->installEventFilter(new ShowWatcher(dialog));
+    dialog->installEventFilter(new ShowWatcher(dialog, nullptr));
+}
+
+void belongToWindow(QWidget* dialog, QWidget* owner) {
+    if (!owner) {
+        belongToShownWindow(dialog);
+        return;
+    }
+    dialog->installEventFilter(new ShowWatcher(dialog, owner));
 }
 
 void followShownWindow() {

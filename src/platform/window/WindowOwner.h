@@ -15,6 +15,10 @@ QWidget* shownOwnerWindow();
 // no such window (a box raised before the first window is up) the dialog keeps its own entry.
 void belongToShownWindow(QWidget* dialog);
 
+// The same for a dialog that belongs to one given window (the one the user acted in, which may
+// be a dialog itself); with owner nullptr, as belongToShownWindow.
+void belongToWindow(QWidget* dialog, QWidget* owner);
+
 // Hands every shown dialog over to the window shown now; for the swap between the main window
 // and the splash, where the dialogs stay open.
 void followShownWindow();
