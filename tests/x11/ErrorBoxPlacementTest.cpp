@@ -39,7 +39,13 @@ constexpr std::uint32_t kLetterX = 0x78;  // XK_x
 void waitForWindowManager() {
     ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         << "these tests drive a real X server: run them on the xcb platform";
-    QTRY_VERIFY_WITH_TIMEOUT(qf::test::windowManagerRunning(), 20000);
+    ASSERT_TRUE(qf::test::windowManagerRunning())
+        << "these tests need a window manager: run them through under-xvfb.sh --window-manager";
+}
+
+std::string shown(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
+           std::to_string(r.x()) + "+" + std::to_string(r.y());
 }
 
 // Where a box stood relative to the window it was meant for, seen while it was up.
@@ -69,12 +75,13 @@ public:
         // Mapped, framed and focused by the window manager: only then is it where the user sees it.
         if (!QTest::qWaitForWindowExposed(box) ||
             !QTest::qWaitFor([&] { return activeX11Window() == x11Id(box); }, 10000) ||
-            !QTest::qWaitFor([&] { return box->frameGeometry() != box->geometry(); }, 10000)) {
-            ADD_FAILURE() << "the box never became the active, framed window";
+            !QTest::qWaitFor([&] { return !qf::test::frameExtents(box).isNull(); }, 10000)) {
+            ADD_FAILURE() << "the box never became the active, framed window: active "
+                          << activeX11Window() << ", box " << x11Id(box);
         }
         seen.active = activeX11Window() == x11Id(box);
-        seen.frame = box->frameGeometry();
-        seen.client = box->geometry();
+        seen.frame = qf::test::frameOnScreen(box);
+        seen.client = qf::test::clientOnScreen(box);
         seen.transientFor = readX11Window(box).transientFor;
         const auto stack = qf::test::stackingOrder();
         const auto boxAt = std::find(stack.begin(), stack.end(), x11Id(box));
@@ -97,10 +104,6 @@ private:
 // The box's frame centred on area. Before the window manager maps the box its frame is a
 // guess, taken from the program's other framed windows: slack is how far that guess may be off
 // (a fixed-size box has no resize grip, the splash no frame at all).
-std::string shown(const QRect& r) {
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
-           std::to_string(r.x()) + "+" + std::to_string(r.y());
-}
 
 void expectCentredOn(const BoxSeen& box, const QRect& area, int slack) {
     const QPoint off = box.frame.center() - area.center();
@@ -119,8 +122,8 @@ protected:
     static void bringUp(QWidget* dialog, const std::function<void()>& command) {
         command();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QTRY_VERIFY_WITH_TIMEOUT(activeX11Window() == x11Id(dialog), 10000);
-        QTRY_VERIFY(dialog->isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeX11Window() == x11Id(dialog); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
     }
 };
 
@@ -179,8 +182,12 @@ TEST_F(ErrorBoxUnderAWindowManager, ABoxFromADialogStandsOnItAndGivesItBackItsFi
         qf::test::handlingModals(
             [&] {
                 c.confirm();
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    !watcher.boxes.empty() && QApplication::activeModalWidget() == nullptr, 10000);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return !watcher.boxes.empty() &&
+                               QApplication::activeModalWidget() == nullptr;
+                    },
+                    10000));
             },
             std::ref(watcher));
         ASSERT_EQ(watcher.boxes.size(), 1u);
@@ -191,20 +198,23 @@ TEST_F(ErrorBoxUnderAWindowManager, ABoxFromADialogStandsOnItAndGivesItBackItsFi
         EXPECT_EQ(box.transientFor, x11Id(dialog));
         EXPECT_TRUE(box.onTopOfOwner);
         const QSize boxDecoration = box.frame.size() - box.client.size();
-        const QSize dialogDecoration = dialog->frameGeometry().size() - dialog->size();
+        const QRect dialogFrame = qf::test::frameOnScreen(dialog);
+        const QSize dialogDecoration = dialogFrame.size() - dialog->size();
         const QSize guessOff = boxDecoration - dialogDecoration;
-        expectCentredOn(box, dialog->frameGeometry(),
+        expectCentredOn(box, dialogFrame,
                         std::max(std::abs(guessOff.width()), std::abs(guessOff.height())) + 1);
 
         // Back in the dialog, the field focused: the user's next key lands there.
-        QTRY_VERIFY_WITH_TIMEOUT(activeX11Window() == x11Id(dialog), 10000);
-        QTRY_VERIFY(dialog->isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeX11Window() == x11Id(dialog); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isActiveWindow(); }));
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_TRUE(dialog->isVisible());
         qf::test::fakeKey(kLetterX);
-        QTRY_COMPARE(field->text(), QString::fromUtf8(c.typed) + "x");
+        const QString typedOn = QString::fromUtf8(c.typed) + "x";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == typedOn; }))
+            << field->text().toStdString();
         dialog->hide();
-        QTRY_VERIFY_WITH_TIMEOUT(activeX11Window() == x11Id(SDIAppForm), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return activeX11Window() == x11Id(SDIAppForm); }, 10000));
     }
 }
 
@@ -221,7 +231,7 @@ TEST_F(ErrorBoxUnderAWindowManager, StartUpBoxesStandOnTheWindowShown) {
         // The splash has no frame to copy: the box's own decoration is the slack.
         const int slack = std::max(box.frame.width() - box.client.width(),
                                    box.frame.height() - box.client.height());
-        expectCentredOn(box, Form3->frameGeometry(), slack);
+        expectCentredOn(box, qf::test::frameOnScreen(Form3), slack);
     }
 }
 

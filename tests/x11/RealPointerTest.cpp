@@ -19,17 +19,21 @@
 
 namespace {
 
-// Counts the button releases that reached a widget: the last one ends the gesture.
-class ReleaseCounter : public QObject {
+// The mouse events that reached a widget, by type.
+class MouseEventCount : public QObject {
 public:
-    int releases = 0;
+    int of(QEvent::Type type) const { return static_cast<int>(seen_.count(type)); }
+    void clear() { seen_.clear(); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease)
-            ++releases;
+        if (dynamic_cast<QMouseEvent*>(event))
+            seen_.push_back(event->type());
         return false;
     }
+
+private:
+    QList<QEvent::Type> seen_;
 };
 
 class RealPointer : public qf::test::WindowSetTest {
@@ -37,7 +41,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
             << "these tests drive a real X server: run them on the xcb platform";
-        QTRY_VERIFY_WITH_TIMEOUT(qf::test::windowManagerRunning(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qf::test::windowManagerRunning(); }, 20000));
         WindowSetTest::SetUp();
     }
 };
@@ -47,36 +51,58 @@ TEST_F(RealPointer, ADoubleClickInAnotherDirectoryEndsWithNothingSelected) {
         writeFile(name);
     qf::test::writeRecordingProgram(path("durirudo"), path("record"));
     enterListing();
-    QTRY_VERIFY_WITH_TIMEOUT(qf::test::activeX11Window() == qf::test::x11Id(SDIAppForm), 10000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qf::test::activeX11Window() == qf::test::x11Id(SDIAppForm); }, 10000));
     qf::platform::guarded([&] { tree()->setDirectory(path("other")); });
     ASSERT_EQ(list()->directory(), path("other"));
     SDIAppForm->TabbedNotebook1->setCurrentIndex(1);
-    QTRY_VERIFY(list()->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(SDIAppForm));
 
-    ReleaseCounter counter;
-    list()->viewport()->installEventFilter(&counter);
+    MouseEventCount events;
+    list()->viewport()->installEventFilter(&events);
+    // Each step is taken by the program before the hand makes the next, as a hand is slower
+    // than the program; the whole double click stays well inside the double-click interval.
+    const auto step = [&](const std::function<void()>& act, QEvent::Type arrives, int count) {
+        act();
+        return QTest::qWaitFor([&] { return events.of(arrives) == count; }, 10000);
+    };
     const int rowHeight = list()->sizeHintForRow(0);
     for (const QPoint drift : {QPoint(0, 0), QPoint(1, 1), QPoint(0, rowHeight)}) {
         SCOPED_TRACE("drift " + std::to_string(drift.y()));
         std::filesystem::remove(path("record"));
-        counter.releases = 0;
-        const QPoint at = list()->viewport()->mapToGlobal(
-            list()->visualRect(list()->model()->index(1, 0)).center());
-        qf::test::fakeMoveTo(at);
-        qf::test::fakeButton(true);
-        qf::test::fakeButton(false);
-        qf::test::fakeButton(true);
-        if (drift != QPoint())
-            qf::test::fakeMoveTo(at + drift);
-        qf::test::fakeButton(false);
-        QTRY_COMPARE_WITH_TIMEOUT(counter.releases, 2, 10000);
+        // The pointer on the entry as far as X and the program know: the window manager may
+        // still move the window by its border when the program first worked the point out.
+        const auto entryCentre = [] {
+            return list()->viewport()->mapToGlobal(
+                list()->visualRect(list()->model()->index(1, 0)).center());
+        };
+        QPoint at;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (entryCentre() != at) {
+                    at = entryCentre();
+                    qf::test::fakeMoveTo(at);
+                    return false;
+                }
+                return list()->viewport()->underMouse();
+            },
+            10000));
+        events.clear();
+        const auto button = [](bool down) { return [down] { qf::test::fakeButton(down); }; };
+        ASSERT_TRUE(step(button(true), QEvent::MouseButtonPress, 1));
+        ASSERT_TRUE(step(button(false), QEvent::MouseButtonRelease, 1));
+        ASSERT_TRUE(step(button(true), QEvent::MouseButtonDblClick, 1));
+        if (drift != QPoint()) {
+            ASSERT_TRUE(step([&] { qf::test::fakeMoveTo(at + drift); }, QEvent::MouseMove, 1));
+        }
+        ASSERT_TRUE(step(button(false), QEvent::MouseButtonRelease, 2));
+
         const auto record = qf::test::waitForRecord(path("record"));
         ASSERT_TRUE(record);
         EXPECT_EQ(record->arguments, std::vector<std::string>{path("other/near.cs")});
         EXPECT_EQ(list()->directory(), path("other"));
         EXPECT_EQ(list()->fileName(), "");
-        // Away from the list, so that the next double click starts afresh.
-        qf::test::fakeMoveTo(at + QPoint(0, 10 * rowHeight));
+        // The next double click starts afresh.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     }
 }

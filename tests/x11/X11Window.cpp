@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -96,6 +98,32 @@ std::uint32_t rootWindow() {
 
 bool windowManagerRunning() {
     return !words(rootWindow(), atom("_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+QRect clientOnScreen(QWidget* window) {
+    xcb_connection_t* c = connection();
+    const std::uint32_t id = x11Id(window);
+    Owned<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
+    Owned<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, rootWindow(), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!size || !origin)
+        return {};
+    return {origin->dst_x, origin->dst_y, size->width, size->height};
+}
+
+QMargins frameExtents(QWidget* window) {
+    const auto extents = words(x11Id(window), atom("_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4)
+        return {};
+    const auto at = [&](std::size_t i) { return static_cast<int>(extents[i]); };
+    return {at(0), at(2), at(1), at(3)}; // left, right, top, bottom on the wire
+}
+
+QRect frameOnScreen(QWidget* window) {
+    return clientOnScreen(window).marginsAdded(frameExtents(window));
 }
 
 std::uint32_t activeX11Window() {

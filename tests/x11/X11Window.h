@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,12 @@ struct X11Window {
 
 X11Window readX11Window(QWidget* window);
 std::uint32_t x11Id(QWidget* window);
+
+// Where the X server has a window: its client area in root coordinates, the frame the window
+// manager says it put around it (_NET_FRAME_EXTENTS), and both together.
+QRect clientOnScreen(QWidget* window);
+QMargins frameExtents(QWidget* window);
+QRect frameOnScreen(QWidget* window);
 
 // What the window manager publishes on the root window: whether one runs, the window it made
 // active, and its managed windows from bottom to top.

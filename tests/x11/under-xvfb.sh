@@ -2,9 +2,9 @@
 # Runs a command against an X server of its own. Xvfb picks a free display itself (-displayfd),
 # so parallel test runs and other sessions on the machine never take the same one.
 # usage: under-xvfb.sh [--window-manager NAME] <command> [arguments...]
-# With a window manager, the run is skipped (exit 77) when it or Xvfb is not installed; the
-# command waits for the window manager itself (it owns the screen once it has set
-# _NET_SUPPORTING_WM_CHECK).
+# With a window manager (one that takes --startup COMMAND, as openbox does), the run is skipped
+# (exit 77) when it or Xvfb is not installed, and the command starts once the window manager
+# has finished starting.
 set -euo pipefail
 wm=
 if [ "${1:-}" = --window-manager ]; then
@@ -31,7 +31,20 @@ if ! read -r display <&"${XVFB[0]}"; then
     exit 1
 fi
 if [ -n "$wm" ]; then
-    DISPLAY=":$display" "$wm" >/dev/null 2>&1 &
+    # The start-up command runs once the window manager manages the screen; it answers on the
+    # window manager's own output. EOF means it failed.
+    exec {wm_out}< <(DISPLAY=":$display" exec "$wm" --startup 'echo ready' 2>/dev/null)
     wm_pid=$!
+    ready=
+    while read -r line <&"$wm_out"; do
+        if [ "$line" = ready ]; then
+            ready=yes
+            break
+        fi
+    done
+    if [ -z "$ready" ]; then
+        echo "FAILED: $wm did not start" >&2
+        exit 1
+    fi
 fi
 DISPLAY=":$display" "$@"

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace qf::platform {
 
@@ -22,15 +23,16 @@ void CentreOnFirstShow::apply(QWidget* window) {
 
 namespace {
 
+// Asked of the window system each time: a widget keeps the frame it first saw, which may be
+// from before the window manager framed the window.
+QMargins decorationOf(const QWidget* window) {
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
 QMargins decorationOfShownWindows() {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        if (frame != client)
-            return {client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom()};
+        if (window->isVisible() && !decorationOf(window).isNull())
+            return decorationOf(window);
     }
     return {};
 }
@@ -40,7 +42,7 @@ QMargins decorationOfShownWindows() {
 void centreOver(QWidget* window, const QWidget* over) {
     QRect area;
     if (over && over->isVisible()) {
-        area = over->frameGeometry();
+        area = over->geometry().marginsAdded(decorationOf(over));
     } else {
         QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         if (!screen)
