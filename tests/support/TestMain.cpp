@@ -1,3 +1,5 @@
+#include "support/QtChecks.h"
+
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
@@ -10,5 +12,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qf::test::reportQtChecksToGoogleTest();
     return RUN_ALL_TESTS();
 }
