@@ -18,7 +18,7 @@ namespace {
 // else the program's shown window; nullptr before any is up.
 QWidget* windowActedIn() {
     QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible() && !(active->windowType() == Qt::Popup))
+    if (active && active->isVisible())
         return active;
     return shownOwnerWindow();
 }
@@ -59,8 +59,9 @@ void showErrorBox(const std::string& message) {
     box.setWindowModality(Qt::ApplicationModal);
     belongToWindow(&box, actedIn);
     box.exec();
-    // Back where the user was: the window manager would hand the activation to the main
-    // window, and the user's next keys are meant for the field they were in.
+    // Back where the user was: a window manager passes the activation on as it sees fit when
+    // the box goes (openbox to the main window), and the user's next keys are meant for the
+    // field they were in.
     if (actedIn && actedIn->isVisible()) {
         actedIn->activateWindow();
         if (focus && focus->window() == actedIn)
