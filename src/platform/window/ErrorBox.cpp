@@ -59,9 +59,9 @@ void showErrorBox(const std::string& message) {
     box.setWindowModality(Qt::ApplicationModal);
     belongToWindow(&box, actedIn);
     box.exec();
-    // Back where the user was: a window manager passes the activation on as it sees fit when
-    // the box goes (openbox to the main window), and the user's next keys are meant for the
-    // field they were in.
+    // Back where the user was. Openbox hands the activation to the window the box was transient
+    // for; other window managers pass it on as they see fit, and the user's next keys are meant
+    // for the field they were in.
     if (actedIn && actedIn->isVisible()) {
         actedIn->activateWindow();
         if (focus && focus->window() == actedIn)
