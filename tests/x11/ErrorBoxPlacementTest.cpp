@@ -36,7 +36,7 @@ using qf::test::x11Id;
 constexpr std::uint32_t kReturn = 0xff0d; // XK_Return
 constexpr std::uint32_t kLetterX = 0x78;  // XK_x
 
-void waitForWindowManager() {
+void requireWindowManager() {
     ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         << "these tests drive a real X server: run them on the xcb platform";
     ASSERT_TRUE(qf::test::windowManagerRunning())
@@ -59,8 +59,8 @@ struct BoxSeen {
     bool applicationModal = false;
 };
 
-// Waits for the next error box, records it as the window manager shows it, and answers it with
-// a real Return key. Returns once it is gone.
+// Handed each modal window: records an error box as the window manager shows it, once, and
+// answers it with a real Return key.
 class BoxWatcher {
 public:
     explicit BoxWatcher(QWidget* owner) : owner_(owner) {}
@@ -104,7 +104,6 @@ private:
 // The box's frame centred on area. Before the window manager maps the box its frame is a
 // guess, taken from the program's other framed windows: slack is how far that guess may be off
 // (a fixed-size box has no resize grip, the splash no frame at all).
-
 void expectCentredOn(const BoxSeen& box, const QRect& area, int slack) {
     const QPoint off = box.frame.center() - area.center();
     EXPECT_LE(std::abs(off.x()), slack) << "box " << shown(box.frame) << " on " << shown(area);
@@ -114,7 +113,7 @@ void expectCentredOn(const BoxSeen& box, const QRect& area, int slack) {
 class ErrorBoxUnderAWindowManager : public qf::test::WindowSetTest {
 protected:
     void SetUp() override {
-        waitForWindowManager();
+        requireWindowManager();
         WindowSetTest::SetUp();
     }
 
@@ -237,7 +236,7 @@ TEST_F(ErrorBoxUnderAWindowManager, StartUpBoxesStandOnTheWindowShown) {
 
 // Before any window is up, the box stands in the middle of the screen.
 TEST(ErrorBoxAlone, StandsInTheScreensMiddle) {
-    waitForWindowManager();
+    requireWindowManager();
     qf::platform::setApplicationTitle("Quillfen");
     BoxWatcher watcher(nullptr);
     qf::test::handlingModals([] { qf::platform::showErrorBox("File access denied"); },
