@@ -1,5 +1,10 @@
 #include "platform/text/Fonts.h"
 
+#include "platform/text/FontConfiguration.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
 namespace qf::platform {
 
 void installFontSubstitutes() {
@@ -15,6 +20,19 @@ QFont pixelFont(const QString& family, int pixels) {
     font.setBold(false);
     font.setItalic(false);
     return font;
+}
+
+QString installedFamily(const QString& family) {
+    awaitFontConfiguration();
+    // The names Qt matches a requested family against (QFontDatabase::hasFamily() would also
+    // ask fontconfig for the family's aliases, as slow as the search this avoids).
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive))
+        return family;
+    for (const QString& substitute : QFont::substitutes(family))
+        if (installed.contains(substitute, Qt::CaseInsensitive))
+            return substitute;
+    return family;
 }
 
 } // namespace qf::platform
