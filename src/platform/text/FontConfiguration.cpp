@@ -7,28 +7,15 @@ namespace qf::platform {
 
 namespace {
 
-// Does what FcInit() does but for one step: FcInit() also parses every configuration file of
-// the library's template folder, including the ones the configuration does not use, only to
-// list their descriptions (fc-conflist); that is a third of its time and changes no match. Where
-// a step fails, or the configuration names no cache folder (FcInit() then adds one and warns),
-// nothing is set and the first font look-up runs FcInit() itself.
-void readConfiguration() {
-    FcConfig* config = FcConfigCreate();
+void setAsCurrent() {
+    FcConfig* config = readFontConfiguration();
     if (!config)
         return;
-    bool usable = FcConfigParseAndLoad(config, nullptr, FcTrue) == FcTrue;
-    if (usable) {
-        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
-        usable = cacheFolders && FcStrListNext(cacheFolders);
-        if (cacheFolders)
-            FcStrListDone(cacheFolders);
-    }
     // The splash awaits this before its first font look-up. Should a desktop's platform theme
     // have read the configuration meanwhile, while the application object was made, this one
     // takes its place: both come from the same files, and the library frees the other only
     // once nothing holds it.
-    if (usable && FcConfigBuildFonts(config))
-        FcConfigSetCurrent(config);
+    FcConfigSetCurrent(config);
     FcConfigDestroy(config); // the library holds its own reference to the current one
 }
 
@@ -42,12 +29,33 @@ std::jthread& reader() {
 
 void startReadingFontConfiguration() {
     if (!reader().joinable())
-        reader() = std::jthread(readConfiguration);
+        reader() = std::jthread(setAsCurrent);
 }
 
 void awaitFontConfiguration() {
     if (reader().joinable())
         reader().join();
+}
+
+// Does what FcInit() does but for one step: FcInit() also parses every configuration file of
+// the library's template folder, including the ones the configuration does not use, only to
+// list their descriptions (fc-conflist); that is a third of its time and changes no match.
+FcConfig* readFontConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return nullptr;
+    bool usable = FcConfigParseAndLoad(config, nullptr, FcTrue) == FcTrue;
+    if (usable) {
+        // Without one FcInit() adds a cache folder of its own, and warns.
+        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+        usable = cacheFolders && FcStrListNext(cacheFolders);
+        if (cacheFolders)
+            FcStrListDone(cacheFolders);
+    }
+    if (usable && FcConfigBuildFonts(config))
+        return config;
+    FcConfigDestroy(config);
+    return nullptr;
 }
 
 } // namespace qf::platform

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <algorithm>
 
 namespace qf::platform {
 
@@ -24,14 +25,19 @@ QFont pixelFont(const QString& family, int pixels) {
 
 QString installedFamily(const QString& family) {
     awaitFontConfiguration();
-    // The names Qt matches a requested family against (QFontDatabase::hasFamily() would also
-    // ask fontconfig for the family's aliases, as slow as the search this avoids).
+    // The names Qt matches a requested family against, in any case (QFontDatabase::hasFamily()
+    // would also ask fontconfig for the family's aliases, as slow as the search this spares).
     const QStringList installed = QFontDatabase::families();
-    if (installed.contains(family, Qt::CaseInsensitive))
+    const auto named = [&](const QString& name) {
+        return std::find_if(installed.begin(), installed.end(), [&](const QString& entry) {
+            return entry.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (named(family) != installed.end())
         return family;
     for (const QString& substitute : QFont::substitutes(family))
-        if (installed.contains(substitute, Qt::CaseInsensitive))
-            return substitute;
+        if (const auto entry = named(substitute); entry != installed.end())
+            return *entry; // as the font spells it: the substitute table keeps names lowercased
     return family;
 }
 
