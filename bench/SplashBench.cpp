@@ -1,7 +1,9 @@
-// quillfen-bench splash PROGRAM BARE PROBE DIR: starts PROGRAM and the bare program BARE in
-// turns in the directory DIR, with the probe library PROBE preloaded, and prints the medians
+// quillfen-bench splash PROGRAM BARE PROBE DIR [TEXT]: starts PROGRAM and the bare program BARE
+// in turns in the directory DIR, with the probe library PROBE preloaded, and prints the medians
 // from the start of each process to its first window painted on screen, their ratio, and for
-// PROGRAM the time until its event loop first waits for input.
+// PROGRAM the time until its event loop first waits for input. TEXT, when given, is a second
+// floor started in the same turns: the bare window with one line of text, whose median and
+// ratio follow.
 #include "BenchMain.h"
 
 #include <cstdio>
@@ -97,28 +99,36 @@ std::string absolute(const std::string& path) {
 }
 
 int run(const qf::bench::Args& args) {
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: quillfen-bench splash PROGRAM BARE PROBE DIR\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "usage: quillfen-bench splash PROGRAM BARE PROBE DIR [TEXT]\n");
         return 2;
     }
     // The programs start in dir, so their paths must not depend on where this one stands.
     const std::string program = absolute(args[0]), bare = absolute(args[1]),
                       probe = absolute(args[2]), dir = args[3];
-    std::vector<double> painted, bareTimes, ready;
+    const std::string text = args.size() == 5 ? absolute(args[4]) : std::string();
+    std::vector<double> painted, bareTimes, textTimes, ready;
     for (int i = 0; i <= runs; ++i) {
         const Start measured = startOnce(program, probe, dir);
         const Start floor = startOnce(bare, probe, dir);
+        const Start textFloor = text.empty() ? Start{} : startOnce(text, probe, dir);
         if (i == 0)
             continue; // the warm-up
         painted.push_back(measured.painted);
         ready.push_back(measured.ready);
         bareTimes.push_back(floor.painted);
+        textTimes.push_back(textFloor.painted);
     }
     qf::bench::printAgainstFloor({qf::bench::median(painted), qf::bench::median(bareTimes)});
     std::printf("ready_ms=%.2f\n", qf::bench::median(ready));
+    if (!text.empty()) {
+        const double textFloor = qf::bench::median(textTimes);
+        std::printf("text_floor_ms=%.2f text_ratio=%.2f\n", textFloor,
+                    qf::bench::median(painted) / textFloor);
+    }
     return 0;
 }
 
-const qf::bench::Registration registration{"splash", "PROGRAM BARE PROBE DIR", run};
+const qf::bench::Registration registration{"splash", "PROGRAM BARE PROBE DIR [TEXT]", run};
 
 } // namespace

@@ -3,17 +3,19 @@
 # window of the splash's size, in an empty start directory and in ones of 100,000 and 1,000,000
 # files. Both programs are started in turns with a probe preloaded that reads the clock once the
 # first window has been painted; ready_ms is the time until Quillfen's loop first waits for
-# input, with all five windows made.
+# input, with all five windows made. A second floor, the bare window with one line of text
+# (text_floor_ms, text_ratio), shows what is left once the cost of a first text is paid.
 # Usage: bench/splash.sh [path/to/quillfen-bench]
 source "$(dirname "$0")/common.sh"
 build="$(cd "$(dirname "$bench")/.." && pwd)"
 programs=("$build/src/app/quillfen" "$build/bench/quillfen-bare-window"
           "$build/bench/libquillfen-splash-probe.so")
+text="$build/bench/quillfen-bare-text"
 
 mkdir "$dir/empty"
 "$bench" populate files "$dir/100k" 100000
 "$bench" populate files "$dir/1m" 1000000
 
-figures "splash on screen, empty start directory" 1.3 splash "${programs[@]}" "$dir/empty"
-figures "splash on screen, 100,000 files" 1.3 splash "${programs[@]}" "$dir/100k"
-figures "splash on screen, 1,000,000 files" 1.3 splash "${programs[@]}" "$dir/1m"
+figures "splash on screen, empty start directory" 1.3 splash "${programs[@]}" "$dir/empty" "$text"
+figures "splash on screen, 100,000 files" 1.3 splash "${programs[@]}" "$dir/100k" "$text"
+figures "splash on screen, 1,000,000 files" 1.3 splash "${programs[@]}" "$dir/1m" "$text"

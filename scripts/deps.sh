@@ -10,6 +10,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-
 packages+=(libxcb1-dev qt6-base-private-dev)
 # The window-manager tests run under openbox and type and click through XTest.
 packages+=(openbox libxcb-xtest0-dev)
+# The font configuration is read ahead of Qt's first font look-up, through fontconfig itself.
+packages+=(libfontconfig-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

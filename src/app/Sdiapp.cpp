@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
                              "xvfb-run quillfen.\n");
         return 1;
     }
+    qf::forms::prepareSplash();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillfen"));
     // Lets Wayland compositors match the window with its menu entry and icon.

@@ -80,9 +80,11 @@ QLabel* TForm3::addLabel(int left, int top, int designWidth, const QString& text
                          const QFont& font) {
     auto* label = new Label(text, this);
     // The credits are plain letters that the font itself holds: looking for fallback fonts
-    // would only keep the splash from the screen longer.
+    // would only keep the splash from the screen longer, and so would Qt's search for the
+    // fallbacks of a design family that is not installed.
     QFont own = font;
     own.setStyleStrategy(QFont::NoFontMerging);
+    own.setFamily(qf::platform::installedFamily(font.family()));
     label->setFont(own);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->adjustSize();

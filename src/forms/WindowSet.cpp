@@ -5,6 +5,7 @@
 #include "forms/Sdimain.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
+#include "platform/text/FontConfiguration.h"
 #include "platform/text/Fonts.h"
 #include "platform/window/AppStyle.h"
 
@@ -46,6 +47,10 @@ void waitUntilOnScreen(const QWidget* window) {
 void createWindowSet() {
     createSplash();
     createTheOtherWindows();
+}
+
+void prepareSplash() {
+    qf::platform::startReadingFontConfiguration();
 }
 
 void showMainForm() {

@@ -7,6 +7,9 @@ namespace qf::forms {
 void createWindowSet();
 // Shows the main form, the splash window, as the message loop does when it starts.
 void showMainForm();
+// Begins what the splash needs and the application object does not (reading the font
+// configuration) on a thread of its own; called before the application object is made.
+void prepareSplash();
 // The program's start makes the same five windows in the same order in two steps: the splash
 // window, put on screen as soon as it exists, then the other four while it is up, before any
 // click or key is taken, so that nothing the start-up directory holds keeps the splash away.

@@ -7,8 +7,20 @@
 
 namespace qf::platform {
 
+namespace {
+
+// The formats the window's raster draws from as they are. A picture in another format (24-bit
+// RGB, as a JPEG library without libjpeg-turbo's extensions decodes) would be converted on every
+// paint, by worker threads that the first paint would have to start first.
+QImage inDrawingFormat(QImage image) {
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+} // namespace
+
 Picture::Picture(QWidget* parent, QImage image, bool stretch)
-    : QWidget(parent), image_(std::move(image)), stretch_(stretch) {}
+    : QWidget(parent), image_(inDrawingFormat(std::move(image))), stretch_(stretch) {}
 
 void Picture::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #include "platform/pictures/JpegImage.h"
 
+#include <QSysInfo>
 #include <csetjmp>
 #include <jpeglib.h>
 
@@ -45,10 +46,19 @@ bool decodeInto(Decompressor& d, std::string_view bytes, QImage& image) {
                  static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK)
         return false;
+#ifdef JCS_ALPHA_EXTENSIONS
+    // Straight into the 32-bit layout that a window's raster draws without converting, the
+    // fourth byte opaque (libjpeg-turbo): one buffer, and no pass over it afterwards.
+    d.info.out_color_space =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    const QImage::Format format = QImage::Format_RGB32;
+#else
     d.info.out_color_space = JCS_RGB;
+    const QImage::Format format = QImage::Format_RGB888;
+#endif
     jpeg_start_decompress(&d.info);
     image = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height),
-                   QImage::Format_RGB888);
+                   format);
     while (d.info.output_scanline < d.info.output_height) {
         JSAMPROW row = image.scanLine(static_cast<int>(d.info.output_scanline));
         jpeg_read_scanlines(&d.info, &row, 1);
