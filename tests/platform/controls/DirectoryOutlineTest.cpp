@@ -478,7 +478,8 @@ TEST_F(DirectoryOutlineTest, SidewaysRangeReachesTheEndOfLongNames) {
     for (int i = 0; i < 100; ++i)
         makeDir("d1/a" + std::to_string(100 + i));
     const std::string wide = "y" + std::string(80, 'w');
-    const std::string unreadable = "z" + std::string(80, '\xa9'); // shown as 80 escapes
+    const std::string unreadable =
+        "z" + std::string(80, '\xa9'); // not UTF-8: shown as 80 copyright signs
     makeDir("d1/" + wide);
     makeDir("d1/" + unreadable);
     auto& tree = treeAt("d1");
