@@ -42,6 +42,8 @@ TEST(DisplayText, NamesShowOneWayEachAndComeBackByteForByte) {
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\u00f4\x90\u20ac\u20ac"},
         // A valid sequence beside a stray byte: the whole name is read as Windows-1252.
         {"mixed", "\xc3\xa9t\xe9 \xff.cs", u"\u00c3\u00a9t\u00e9 \u00ff.cs"},
+        {"mixed, four bytes", "\xf0\x9f\x98\x80 \xff\xfe",
+         u"\u00f0\u0178\u02dc\u20ac \u00ff\u00fe"},
         {"a path, each name its own way", "/home/jos\xc3\xa9/Gaia\x92s/x",
          u"/home/jos\u00e9/Gaia\u2019s/x"},
         {"a mask written by a Windows program", "*.cs;*\xe9*.vol", u"*.cs;*\u00e9*.vol"},
