@@ -3,8 +3,8 @@
 // with it, however the bytes were cut into the pieces a file is read in. Each byte's character
 // must map back to that byte, so copying never loses one.
 #include "FuzzCheck.h"
+#include "host/Windows1252.h"
 #include "preview/PreviewText.h"
-#include "preview/Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,7 @@ const std::map<char16_t, unsigned char>& byteOfCharacter() {
     static const auto table = [] {
         std::map<char16_t, unsigned char> t;
         for (unsigned b = 0; b < 256; ++b)
-            t.emplace(qf::preview::decodeWindows1252(static_cast<unsigned char>(b)),
+            t.emplace(qf::host::decodeWindows1252(static_cast<unsigned char>(b)),
                       static_cast<unsigned char>(b));
         return t;
     }();
@@ -89,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(byteOfCharacter().size() == 256, "every byte has a character of its own");
     for (const char c : raw) {
         const auto b = static_cast<unsigned char>(c);
-        check(byteOfCharacter().at(qf::preview::decodeWindows1252(b)) == b,
+        check(byteOfCharacter().at(qf::host::decodeWindows1252(b)) == b,
               "a byte's character maps back to it");
         const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-        check(qf::preview::hasWindows1252Glyph(b) == (b == '\t' || (b >= 0x20 && !undefined)),
+        check(qf::host::hasWindows1252Glyph(b) == (b == '\t' || (b >= 0x20 && !undefined)),
               "only controls and the undefined bytes lack a glyph");
     }
     // Moving the text keeps it whole.

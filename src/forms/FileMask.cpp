@@ -65,13 +65,18 @@ void TForm2::createComponents() {
     connectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
+void TForm2::showMasks(const std::string& masks) {
+    shownMasks_ = masks;
+    Edit1->setText(qf::platform::toDisplay(masks));
+}
+
 void TForm2::FormCreate() {
     if (qf::settings::maskFileExists())
-        Edit1->setText(qf::platform::toDisplay(qf::settings::readMaskLine()));
+        showMasks(qf::settings::readMaskLine());
 }
 
 void TForm2::Button1Click() {
-    const std::string masks = qf::platform::fromTyped(Edit1->text());
+    const std::string masks = qf::platform::fromShown(Edit1->text(), shownMasks_);
     qf::settings::writeMaskLine(masks);
     SDIAppForm->FileListBox1->setMask(masks);
     hide();

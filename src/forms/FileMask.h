@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -22,6 +23,9 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    // Puts a mask line into the field; OK gives back its bytes where it was left as shown.
+    void showMasks(const std::string& masks);
+
     // Handlers.
     void FormCreate();
     void Button1Click();
@@ -33,6 +37,8 @@ protected:
 
 private:
     void createComponents();
+
+    std::string shownMasks_;
 };
 
 extern TForm2* Form2;

@@ -2,7 +2,6 @@
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
 #include "platform/controls/FileListBox.h"
-#include "platform/text/DisplayText.h"
 #include "settings/MaskFile.h"
 
 #include <QAction>
@@ -21,7 +20,7 @@ void loadStartupMasks(TSDIAppForm& form) {
     const qf::settings::StartupMasks loaded = qf::settings::loadOrCreateMasks();
     form.FileListBox1->setMask(loaded.masks);
     if (loaded.created)
-        Form2->Edit1->setText(qf::platform::toDisplay(loaded.masks));
+        Form2->showMasks(loaded.masks);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
     };
     handlingModals(steps, [&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            boxes.push_back(qf::platform::fromTyped(box->text()));
+            boxes.push_back(box->text().toStdString());
             if (QAbstractButton* button = box->button(row.answer))
                 button->click();
             else

@@ -51,8 +51,8 @@ struct FaultRow {
     // A name the user clicks in the save dialog's view of the folder first; typed then goes
     // into the name field key by key, as a user types it, and Enter confirms.
     std::string pickedFirst = {};
-    // The texts of the boxes that came up, byte for byte, "{root}" standing for the test's
-    // directory.
+    // The texts of the boxes that came up, "{root}" standing for the test's directory: the
+    // message's bytes, compared character for character with the box as it shows them.
     std::vector<std::string> boxes = {};
     Names listed = {};
     std::vector<OnDisk> disk = {};
@@ -77,7 +77,8 @@ public:
     using WindowSetTest::list;
     using WindowSetTest::tree;
 
-    // Starts the program and runs the row's steps, answering every window that comes up.
+    // Starts the program and runs the row's steps, answering every window that comes up. Gives
+    // the boxes' texts as shown, in UTF-8.
     std::vector<std::string> runAnswering(const FaultRow& row);
     std::string withRoot(std::string text) const;
     void checkDisk(const std::vector<OnDisk>& disk);

@@ -1,6 +1,7 @@
 #include "faults/FaultTable.h"
 
 #include "platform/controls/FileListBox.h"
+#include "platform/text/DisplayText.h"
 
 namespace qf::test::faults {
 
@@ -28,7 +29,7 @@ TEST_P(FaultTable, UserSeesAndDiskHolds) {
     ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> expected;
     for (const auto& text : row.boxes)
-        expected.push_back(withRoot(text));
+        expected.push_back(qf::platform::toDisplay(withRoot(text)).toStdString());
     EXPECT_EQ(boxes, expected);
     EXPECT_EQ(list()->entries(), row.listed);
     checkDisk(row.disk);

@@ -57,6 +57,25 @@ TEST_F(BrowseTest, TheCaptionShowsANameThatIsNotText) {
     ::unlink(path(name).c_str()); // Qt's clean-up cannot name it
 }
 
+// Started in a game's folder deep in a Proton prefix, the tree pane shows the current row's
+// picture and name, as the window sizes it on the way to the screen and maximises it.
+TEST_F(BrowseTest, TheStartUpDirectorysRowIsInSightInTheTreePane) {
+    const std::string base = "home/player/.local/share/Steam/steamapps/compatdata/2520/pfx/"
+                             "drive_c/Program Files (x86)/Dynamix/Tribes/base";
+    makeDir(base + "/Data");
+    startIn(base);
+    enterMainWindow();
+    SDIAppForm->TabbedNotebook1->setCurrentIndex(0);
+    int current = 0;
+    while (!tree()->row(current).selected)
+        ++current;
+    ASSERT_EQ(tree()->row(current).path, path(base));
+    const QRect row = tree()->rowRect(current);
+    EXPECT_TRUE(tree()->viewport()->rect().contains(row))
+        << row.x() << "," << row.y() << " " << row.width() << "x" << row.height() << " in "
+        << tree()->viewport()->width() << "x" << tree()->viewport()->height();
+}
+
 TEST_F(BrowseTest, TheListFollowsTheTree) {
     writeFile("a.cs");
     writeFile("sub/s.cs");

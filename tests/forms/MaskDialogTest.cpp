@@ -118,6 +118,18 @@ TEST_F(MaskDialogTest, TypedTextIsStoredAsUtf8Bytes) {
     EXPECT_EQ(listMask(), "*.caf\xc3\xa9");
 }
 
+// A settings file written on Windows holds its masks in Windows-1252: the field shows them with
+// the characters the preview gives those bytes, and OK keeps the bytes of what was left as shown.
+TEST_F(MaskDialogTest, AMaskLineFromWindowsShowsItsCharactersAndKeepsItsBytes) {
+    startWithMasks("*.cs;Gaia\x92s*");
+    EXPECT_EQ(Form2->Edit1->text(), QString::fromUtf8("*.cs;Gaia\xe2\x80\x99s*"));
+    Form2->Edit1->end(false);
+    QTest::keyClicks(Form2->Edit1, ";*.txt");
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    EXPECT_EQ(readFile("Data/QFOPT.dat"), "*.cs;Gaia\x92s*;*.txt\r\n");
+    EXPECT_EQ(listMask(), "*.cs;Gaia\x92s*;*.txt");
+}
+
 TEST_F(MaskDialogTest, OkWithTheMasksInForceKeepsTheSelectionOtherCaseRereads) {
     writeFile("a.cs");
     writeFile("b.cs");

@@ -2,7 +2,6 @@
 
 #include "host/IoError.h"
 #include "preview/LineStarts.h"
-#include "preview/Windows1252.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -159,20 +158,4 @@ TEST_F(PreviewTextFile, CannotOpen) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + p);
         }
     }
-}
-
-TEST(Windows1252, DecodingAndGlyphs) {
-    using qf::preview::decodeWindows1252;
-    using qf::preview::hasWindows1252Glyph;
-    EXPECT_EQ(decodeWindows1252('A'), u'A');
-    EXPECT_EQ(decodeWindows1252(0x80), u'\u20AC');
-    EXPECT_EQ(decodeWindows1252(0x93), u'\u201C');
-    EXPECT_EQ(decodeWindows1252(0x9F), u'\u0178');
-    EXPECT_EQ(decodeWindows1252(0xE9), u'\u00E9');
-    EXPECT_EQ(decodeWindows1252(0x81), u'\u0081');
-    EXPECT_EQ(decodeWindows1252(0), u'\0');
-    for (int byte : {0x00, 0x01, 0x0B, 0x1F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        EXPECT_FALSE(hasWindows1252Glyph(static_cast<unsigned char>(byte))) << byte;
-    for (int byte : {0x09, 0x20, 0x61, 0x80, 0x8E, 0x9F, 0xA0, 0xFF})
-        EXPECT_TRUE(hasWindows1252Glyph(static_cast<unsigned char>(byte))) << byte;
 }

@@ -76,6 +76,9 @@ struct DirectoryOutline::State {
     // character of average width. A name is measured exactly once it is drawn.
     std::array<int, 256> byteAdvances{};
     int contentWidth = 0; // the widest row as far as known
+    // The view follows the selected row through resizes until the user scrolls it: at start-up
+    // the tree is built before its window gives it its size.
+    bool followSelection = false;
 };
 
 DirectoryOutline::DirectoryOutline(QWidget* parent)
@@ -86,6 +89,9 @@ DirectoryOutline::DirectoryOutline(QWidget* parent)
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this,
+                [this] { state_->followSelection = false; });
     measureBytes();
     installDirectoryOutlineAccessibility();
 
@@ -130,6 +136,7 @@ void DirectoryOutline::setDirectory(const std::string& path) {
     if (full == state_->drive) {
         state_->selected = state_->tree.walkTo(full);
         rowsChanged();
+        revealSelection();
         announceSelection(this, state_->selected->row);
     }
     reportChange();
@@ -162,12 +169,21 @@ DirectoryOutline::Row DirectoryOutline::row(int index) const {
             node->expanded && hasChildren};
 }
 
+QRect DirectoryOutline::rowRect(int index) const {
+    DirectoryTree::Node* node = state_->tree.rows().at(static_cast<std::size_t>(index));
+    const int left = pictureLeft(node->depth);
+    return {left - horizontalScrollBar()->value(),
+            (index - verticalScrollBar()->value()) * rowHeight,
+            textLeft(node->depth) + textWidth(node) - left, rowHeight};
+}
+
 // Starts the tree over for its drive and walks down to its directory.
 void DirectoryOutline::build() {
     state_->tree.reset(state_->drive);
     state_->pressed = nullptr;
     state_->selected = state_->tree.walkTo(state_->directory);
     rowsChanged();
+    revealSelection();
     announceSelection(this, state_->selected ? state_->selected->row : -1);
     reportChange();
 }
@@ -251,6 +267,20 @@ void DirectoryOutline::ensureVisible(int row) {
         verticalScrollBar()->setValue(row - visible + 1);
 }
 
+// A name wider than the view shows from its picture on, as far as the view reaches.
+void DirectoryOutline::revealSelection() {
+    state_->followSelection = true;
+    DirectoryTree::Node* node = state_->selected;
+    if (!node)
+        return;
+    ensureVisible(node->row);
+    const int left = pictureLeft(node->depth) - margin;
+    const int right = textLeft(node->depth) + textWidth(node) + margin;
+    widenTo(right);
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::min(left, std::max(bar->value(), right - viewport()->width())));
+}
+
 int DirectoryOutline::rowAt(int y) const {
     if (y < 0)
         return -1;
@@ -281,11 +311,12 @@ void DirectoryOutline::paintEvent(QPaintEvent*) {
                     painter.drawLine(ax, top, ax, bottom);
                 }
         }
+        const QRect shown = rowRect(row);
         const QPixmap& picture = folderPicture(pictureOf(node));
-        painter.drawPixmap(pictureLeft(node->depth) + dx + (pictureWidth - picture.width()) / 2,
+        painter.drawPixmap(shown.left() + (pictureWidth - picture.width()) / 2,
                            top + (rowHeight - picture.height()) / 2, picture);
-        const QRect textRect(textLeft(node->depth) + dx, top, textWidth(node), rowHeight);
-        widenTo(textLeft(node->depth) + textRect.width() + margin);
+        const QRect textRect = shown.adjusted(pictureWidth + textGap, 0, 0, 0);
+        widenTo(shown.right() - dx + 1 + margin);
         const bool selected = node == state_->selected;
         if (selected)
             painter.fillRect(textRect, palette().color(QPalette::Highlight));
@@ -320,6 +351,8 @@ void DirectoryOutline::changeEvent(QEvent* event) {
 void DirectoryOutline::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    if (state_->followSelection)
+        revealSelection();
 }
 
 void DirectoryOutline::scrollContentsBy(int, int) {
@@ -339,7 +372,7 @@ void DirectoryOutline::mouseReleaseEvent(QMouseEvent* event) {
         return;
     DirectoryTree::Node* node = state_->pressed;
     state_->pressed = nullptr;
-    guarded([&] { select(node); });
+    guarded([&] { select(node, SelectedBy::Pointer); });
 }
 
 void DirectoryOutline::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -357,7 +390,8 @@ void DirectoryOutline::keyPressEvent(QKeyEvent* event) {
     const int last = static_cast<int>(state_->tree.rows().size()) - 1;
     const auto moveTo = [&](int row) {
         guarded([&] {
-            select(state_->tree.rows()[static_cast<std::size_t>(std::clamp(row, 0, last))]);
+            select(state_->tree.rows()[static_cast<std::size_t>(std::clamp(row, 0, last))],
+                   SelectedBy::Keys);
         });
     };
     switch (event->key()) {
@@ -394,11 +428,14 @@ void DirectoryOutline::focusInEvent(QFocusEvent* event) {
         announceSelection(this, state_->selected->row);
 }
 
-void DirectoryOutline::select(DirectoryTree::Node* node) {
+void DirectoryOutline::select(DirectoryTree::Node* node, SelectedBy by) {
     if (node == state_->selected)
         return;
     state_->selected = node;
-    ensureVisible(node->row);
+    if (by == SelectedBy::Keys)
+        revealSelection();
+    else
+        ensureVisible(node->row);
     viewport()->update();
     announceSelection(this, node->row);
     setDirectory(state_->tree.pathOf(node));

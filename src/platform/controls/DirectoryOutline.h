@@ -46,6 +46,8 @@ public:
     std::vector<Row> rows() const;
     int rowCount() const;
     Row row(int index) const;
+    // Where a row's picture and name are drawn in the viewport, scrolled as it is.
+    QRect rowRect(int index) const;
 
     // Bound by the window: the tree's directory changed.
     std::function<void()> onChange;
@@ -67,8 +69,12 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 
+    // A row pointed at is in sight already and stays where the pointer found it; a row reached
+    // by keys is brought into view, its name as well.
+    enum class SelectedBy { Pointer, Keys };
+
     void build();
-    void select(DirectoryTree::Node* node);
+    void select(DirectoryTree::Node* node, SelectedBy by);
     void toggle(DirectoryTree::Node* node);
     void expand(DirectoryTree::Node* node);
     void collapse(DirectoryTree::Node* node);
@@ -80,6 +86,7 @@ private:
     void rowsChanged();
     void updateScrollBars();
     void ensureVisible(int row);
+    void revealSelection();
     int rowAt(int y) const;
     int visibleRowCount() const;
     void reportChange();

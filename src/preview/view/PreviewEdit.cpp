@@ -1,10 +1,10 @@
 #include "preview/view/PreviewEdit.h"
 
+#include "host/Windows1252.h"
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewText.h"
-#include "preview/Windows1252.h"
 #include "preview/view/PreviewColumns.h"
 #include "preview/view/PreviewEditAccessible.h"
 #include "preview/view/PreviewGlyphs.h"
@@ -298,7 +298,7 @@ void PreviewEdit::copySelection() {
     QString copied;
     copied.reserve(static_cast<qsizetype>(end - begin));
     for (const char c : text(begin, end))
-        copied.append(QChar(decodeWindows1252(static_cast<unsigned char>(c))));
+        copied.append(QChar(host::decodeWindows1252(static_cast<unsigned char>(c))));
     QGuiApplication::clipboard()->setText(copied);
 }
 

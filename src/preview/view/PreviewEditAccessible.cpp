@@ -1,7 +1,7 @@
 #include "preview/view/PreviewEditAccessible.h"
 
+#include "host/Windows1252.h"
 #include "platform/window/AccessibleFactory.h"
-#include "preview/Windows1252.h"
 #include "preview/view/PreviewEdit.h"
 
 #include <QAccessible>
@@ -69,7 +69,7 @@ public:
         const std::string_view bytes = pane()->text(offset(startOffset), offset(endOffset));
         shown.reserve(static_cast<qsizetype>(bytes.size()));
         for (const char c : bytes)
-            shown.append(QChar(decodeWindows1252(static_cast<unsigned char>(c))));
+            shown.append(QChar(host::decodeWindows1252(static_cast<unsigned char>(c))));
         return shown;
     }
     int characterCount() const override { return clamp(pane()->textLength()); }

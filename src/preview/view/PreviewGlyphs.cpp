@@ -1,6 +1,6 @@
 #include "preview/view/PreviewGlyphs.h"
 
-#include "preview/Windows1252.h"
+#include "host/Windows1252.h"
 
 #include <QFontMetrics>
 #include <QList>
@@ -24,9 +24,9 @@ PreviewGlyphs::PreviewGlyphs(const QFont& font) : rawFont_(QRawFont::fromFont(fo
     for (int byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
         quint32 glyph = placeholderGlyph;
-        if (hasWindows1252Glyph(b) && b != '\t') {
+        if (host::hasWindows1252Glyph(b) && b != '\t') {
             const QList<quint32> found =
-                rawFont_.glyphIndexesForString(QString(QChar(decodeWindows1252(b))));
+                rawFont_.glyphIndexesForString(QString(QChar(host::decodeWindows1252(b))));
             if (!found.isEmpty() && found.first() != 0)
                 glyph = found.first();
         }

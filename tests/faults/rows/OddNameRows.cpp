@@ -16,13 +16,16 @@ namespace {
 struct OddName {
     const char* label;
     std::string name;
+    // The name a user types from what the list shows, when that is other bytes: typed text is
+    // UTF-8.
+    std::string typed = {};
 };
 
 const std::string kContent = "x = 1; // c\r\n";
 
 std::vector<FaultRow> rowsFor(const OddName& odd) {
     const std::string name = odd.name;
-    const std::string renamed = "renamed " + name;
+    const std::string renamed = "renamed " + (odd.typed.empty() ? name : odd.typed);
     const std::string label = std::string("NameWith") + odd.label;
     const auto arrange = [name](FaultTable& t) {
         t.writeFile(name, kContent);
@@ -86,7 +89,7 @@ std::vector<FaultRow> oddNameRows() {
         {"Quotes", "a \"quoted\" 'name'.cs"},
         {"ANewline", "two\nlines.cs"},
         {"ALeadingDash", "-rf.cs"},
-        {"BytesThatAreNotUtf8", "\xe9t\xe9 \xff.cs"},
+        {"BytesThatAreNotUtf8", "\xe9t\xe9 \xff.cs", "\xc3\xa9t\xc3\xa9 \xc3\xbf.cs"},
     };
     std::vector<FaultRow> rows;
     for (const OddName& odd : names) {

@@ -167,6 +167,71 @@ TEST_F(DirectoryOutlineTest, ArrowKeysMakeEachDirectoryCurrentAndReportIt) {
     EXPECT_EQ(changes_, expectedChanges);
 }
 
+// A game in a Proton prefix lies fourteen folders below the root, with folders sorted before the
+// way down at one level: the current row starts out right of the tree's edge and below its bottom.
+// Whatever brings a row there by the program or by keys brings its picture and name into
+// view, as much of the name as fits from its picture on; a click leaves the view alone.
+TEST_F(DirectoryOutlineTest, TheCurrentRowComesIntoViewWithItsName) {
+    const std::string prefix = "home/player/.local/share/Steam/steamapps/compatdata";
+    const std::string game = prefix + "/2520/pfx/drive_c/Program Files (x86)/Dynamix/Tribes/base";
+    for (int id = 1000; id < 1012; ++id)
+        makeDir("d1/" + prefix + "/" + std::to_string(id));
+    makeDir("d1/" + game);
+    makeDir("d1/zz " + std::string(60, 'w')); // wider than the tree
+    // The picture whole, and the name whole or cut by the right edge only when the picture
+    // stands at the left edge (nearer to it than a level's indent).
+    const auto inView = [this](int index) {
+        const QRect row = tree_->rowRect(index);
+        const QRect view = tree_->viewport()->rect();
+        return row.top() >= 0 && row.bottom() <= view.bottom() && row.left() >= 0 &&
+               (row.right() <= view.right() || row.left() < 16);
+    };
+    const auto selectedRow = [this] {
+        return rowIndex(tree_->directory().substr(root().size() + 1));
+    };
+    // The user scrolls back to the top left corner, as far from a deep row as can be.
+    const auto scrollHome = [this] {
+        tree_->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        tree_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    };
+
+    auto& tree = treeAt("d1/" + game); // made at its default size, then sized as a window does
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_EQ(selectedRow(), 26);
+    EXPECT_TRUE(inView(selectedRow())) << "at start-up";
+    tree.resize(180, 200);
+    EXPECT_TRUE(inView(selectedRow())) << "followed through a resize before any scrolling";
+
+    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+        if (k != Qt::Key_Home)
+            scrollHome();
+        else
+            tree.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        key(k);
+        EXPECT_TRUE(inView(selectedRow())) << QTest::toString(k);
+    }
+    EXPECT_EQ(tree.directory(), path("d1/zz " + std::string(60, 'w')));
+    EXPECT_GT(tree.rowRect(selectedRow()).width(), tree.viewport()->width());
+
+    // Scrolled by hand, the view stays where the user put it when the tree is resized.
+    scrollHome();
+    tree.resize(200, 200);
+    EXPECT_EQ(tree.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), 0);
+
+    // A click on a row only partly in sight keeps the name under the pointer.
+    key(Qt::Key_Home);
+    tree.horizontalScrollBar()->setValue(40);
+    click("d1/home");
+    EXPECT_EQ(tree.directory(), path("d1/home"));
+    EXPECT_EQ(tree.horizontalScrollBar()->value(), 40);
+
+    tree.setDrive(path("d2"));
+    EXPECT_TRUE(inView(0)) << "a drive picked";
+    EXPECT_EQ(tree.horizontalScrollBar()->value(), 0);
+}
+
 TEST_F(DirectoryOutlineTest, ClickSelectsOnReleaseAndDoubleClickToggles) {
     makeDir("d1/a/inner");
     makeDir("d1/b");
@@ -413,7 +478,8 @@ TEST_F(DirectoryOutlineTest, SidewaysRangeReachesTheEndOfLongNames) {
     for (int i = 0; i < 100; ++i)
         makeDir("d1/a" + std::to_string(100 + i));
     const std::string wide = "y" + std::string(80, 'w');
-    const std::string unreadable = "z" + std::string(80, '\xa9'); // shown as 80 escapes
+    const std::string unreadable =
+        "z" + std::string(80, '\xa9'); // not UTF-8: shown as 80 copyright signs
     makeDir("d1/" + wide);
     makeDir("d1/" + unreadable);
     auto& tree = treeAt("d1");

@@ -1,7 +1,7 @@
 #include "preview/view/PreviewEdit.h"
 
+#include "host/Windows1252.h"
 #include "preview/CommentScan.h"
-#include "preview/Windows1252.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -99,7 +99,7 @@ std::string bigScript() {
 QString shownAsCopied(std::string_view text) {
     QString shown;
     for (const char c : text)
-        shown.append(QChar(qf::preview::decodeWindows1252(static_cast<unsigned char>(c))));
+        shown.append(QChar(qf::host::decodeWindows1252(static_cast<unsigned char>(c))));
     return shown;
 }
 

@@ -1,6 +1,6 @@
-#include "preview/Windows1252.h"
+#include "host/Windows1252.h"
 
-namespace qf::preview {
+namespace qf::host {
 
 namespace {
 
@@ -22,10 +22,19 @@ char16_t decodeWindows1252(unsigned char byte) {
     return byte;
 }
 
+int encodeWindows1252(char16_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
+        return character;
+    for (int byte = 0x80; byte <= 0x9F; ++byte)
+        if (kHighControls[byte - 0x80] == character)
+            return byte;
+    return -1;
+}
+
 bool hasWindows1252Glyph(unsigned char byte) {
     if (byte < 0x20)
         return byte == '\t';
     return !isUndefined(byte);
 }
 
-} // namespace qf::preview
+} // namespace qf::host
