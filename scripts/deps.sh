@@ -8,6 +8,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libjpeg-
 # The window-manager hints are written through libxcb; the accessibility tests switch Qt's
 # accessibility on as a screen reader would, through Qt's platform layer.
 packages+=(libxcb1-dev qt6-base-private-dev)
+# Explore asks GLib's gio which desktop entry opens folders.
+packages+=(libglib2.0-dev)
 # The Wayland start is tested on a headless Weston.
 packages+=(qt6-wayland weston)
 missing=()
