@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a throw-away /usr and checks what a desktop looks for there: the
-# program and its folder launcher, the menu entry and the "Open With" entry for folders, the icon
+# program and its folder launcher, its own editor command, the menu entry and the "Open With" entry for folders, the icon
 # they name at every size, the software-centre description that points back at the menu entry,
 # a manual page for each program, and the Debian copyright and changelog; the description and
 # the changelog carry the project's version.
@@ -21,6 +21,7 @@ cmake --install "$build" --prefix "$root/usr" >/dev/null
 # install rules would ship in the package too.
 expected="usr/bin/quillfen
 usr/bin/quillfen-open-folder
+usr/libexec/quillfen/durirudo
 usr/share/applications/$id.desktop
 usr/share/applications/$folder_entry.desktop
 usr/share/metainfo/$id.metainfo.xml
@@ -42,6 +43,10 @@ for program in "$root"/usr/bin/*; do
     [ -f "$program" ] && [ -x "$program" ] || fail "usr/bin/$name is not an executable file"
     [ -f "$root/usr/share/man/man1/$name.1.gz" ] || fail "usr/bin/$name has no manual page"
 done
+
+# Quillfen's own editor command, started by path, never through a shell.
+[ -f "$root/usr/libexec/quillfen/durirudo" ] && [ -x "$root/usr/libexec/quillfen/durirudo" ] ||
+    fail "usr/libexec/quillfen/durirudo is not an executable file"
 
 # An icon theme picks the picture by its folder, so each PNG must really be that size.
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/quillfen.png; do

@@ -90,6 +90,8 @@ refuses 1 "$games/missing: no such folder" "$work" "$launcher" "$games/missing"
 ln -s nowhere "$games/dangling"
 refuses 1 "dangling: no such folder" "$games" "$launcher" dangling
 refuses 1 "no such folder" "$games" "$launcher" ""
+# A Windows path as players copy it from a game guide: the message names it byte for byte.
+refuses 1 'C:\Dynamix\Tribes\base: no such folder' "$games" "$launcher" 'C:\Dynamix\Tribes\base'
 touch "$games/file.cs"
 refuses 1 "file.cs: not a folder" "$games" "$launcher" file.cs
 refuses 2 "usage: quillfen-open-folder FOLDER" "$games" "$launcher"

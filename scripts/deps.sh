@@ -12,6 +12,10 @@ packages+=(libxcb1-dev qt6-base-private-dev)
 packages+=(openbox libxcb-xtest0-dev)
 # The font configuration is read ahead of Qt's first font look-up, through fontconfig itself.
 packages+=(libfontconfig-dev)
+# Explore asks GLib's gio which desktop entry opens folders.
+packages+=(libglib2.0-dev)
+# The Wayland start is tested on a headless Weston.
+packages+=(qt6-wayland weston)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

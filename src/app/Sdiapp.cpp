@@ -2,6 +2,7 @@
 #include "Resources.h"
 #include "forms/WindowSet.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/Explore.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillfen"));
     QApplication::setQuitOnLastWindowClosed(false);
     qf::platform::setApplicationTitle("Quillfen");
+    qf::platform::sendFoldersToFileManager();
     qf::forms::showSplashFirst();
     // Its six pictures are decoded once the splash is up; the splash's entry takes the icon then.
     QApplication::setWindowIcon(applicationIcon());

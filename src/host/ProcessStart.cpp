@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,15 @@ std::string searchPath() {
 
 } // namespace
 
-std::string findProgram(const std::string& name) {
+std::string ownProgramDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty())
+        return {};
+    return (program.parent_path() / QUILLFEN_OWN_PROGRAMS).lexically_normal();
+}
+
+std::string findProgram(const std::string& name, const std::string& ownPrograms) {
     if (name.empty())
         return {};
     if (name.find('/') != std::string::npos)
@@ -60,6 +69,8 @@ std::string findProgram(const std::string& name) {
         }
         from = colon + 1;
     }
+    if (!ownPrograms.empty() && isExecutableFile(ownPrograms + "/" + name))
+        return ownPrograms + "/" + name;
     return {};
 }
 
@@ -103,7 +114,7 @@ bool startDetached(const std::string& program, const std::string& argument) {
 }
 
 bool startProgram(const std::string& name, const std::string& argument) {
-    const std::string program = findProgram(name);
+    const std::string program = findProgram(name, ownProgramDirectory());
     return !program.empty() && startDetached(program, argument);
 }
 

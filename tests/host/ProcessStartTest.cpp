@@ -62,10 +62,19 @@ TEST_F(ProcessStartTest, ArgumentReachesTheProgramByteForByteInTheCurrentDirecto
     }
 }
 
-TEST_F(ProcessStartTest, CurrentDirectoryComesBeforeThePathAndThePathIsSearchedOtherwise) {
-    writeRecordingProgram(path("bin/durirudo"), path("record"));
+// Quillfen's own program is the last resort: a user's own in the current directory or on the
+// PATH always wins.
+TEST_F(ProcessStartTest, CurrentDirectoryThenThePathThenQuillfensOwn) {
+    makeDir("own");
+    const std::string own = path("own");
     PathOverride searchPath("/nonexistent:" + path("bin"));
-    EXPECT_EQ(findProgram("durirudo"), path("bin/durirudo"));
+    EXPECT_EQ(findProgram("durirudo", own), "");
+    writeRecordingProgram(path("own/durirudo"), path("record"));
+    EXPECT_EQ(findProgram("durirudo", own), path("own/durirudo"));
+    EXPECT_EQ(findProgram("durirudo", ""), "");
+
+    writeRecordingProgram(path("bin/durirudo"), path("record"));
+    EXPECT_EQ(findProgram("durirudo", own), path("bin/durirudo"));
     ASSERT_TRUE(startProgram("durirudo", "x.cs"));
     const auto fromPath = waitForRecord(path("record"));
     ASSERT_TRUE(fromPath);
@@ -73,17 +82,18 @@ TEST_F(ProcessStartTest, CurrentDirectoryComesBeforeThePathAndThePathIsSearchedO
 
     // Not executable in the current directory: still the one on the path.
     writeFile("start/durirudo", "#!/bin/sh\n");
-    EXPECT_EQ(findProgram("durirudo"), path("bin/durirudo"));
+    EXPECT_EQ(findProgram("durirudo", own), path("bin/durirudo"));
     writeRecordingProgram(path("start/durirudo"), path("record"));
-    EXPECT_EQ(findProgram("durirudo"), "./durirudo");
+    EXPECT_EQ(findProgram("durirudo", own), "./durirudo");
 }
 
 TEST_F(ProcessStartTest, AMissingOrBrokenProgramIsReportedToTheCallerOnly) {
     PathOverride searchPath(path("bin"));
-    EXPECT_EQ(findProgram("durirudo"), "");
+    EXPECT_EQ(findProgram("durirudo", path("bin")), "");
+    // The test program has no own programs beside it.
     EXPECT_FALSE(startProgram("durirudo", "x.cs"));
     makeDir("bin/durirudo"); // a directory of that name is no program
-    EXPECT_EQ(findProgram("durirudo"), "");
+    EXPECT_EQ(findProgram("durirudo", path("bin")), "");
     // Executable but with an interpreter that does not exist: exec fails in the child.
     writeFile("start/broken", "#!/nonexistent/interpreter\n");
     std::filesystem::permissions(path("start/broken"), std::filesystem::perms::owner_all);
