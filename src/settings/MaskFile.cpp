@@ -17,6 +17,11 @@ constexpr const char* writerName = "QFOpt.dat";
 
 } // namespace
 
+bool hasSettingsFolder(const std::string& directory) {
+    const auto folder = host::findNameIgnoringCase(directory, folderName);
+    return folder && host::directoryExists(directory + "/" + *folder);
+}
+
 std::string maskFilePath() {
     using host::findNameIgnoringCase;
     const std::string folder = findNameIgnoringCase({}, folderName).value_or(folderName);
