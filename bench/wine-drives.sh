@@ -16,4 +16,6 @@ printf '"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"%s"\n\t}\n}\n' \
     "$home/.local/share/Steam" >"$steamapps/libraryfolders.vdf"
 printf '"AppState"\n{\n\t"name"\t\t"Portal 2"\n}\n' >"$steamapps/appmanifest_620.acf"
 
-HOME="$home" figures "drive list with the prefixes of a player's home" 1.0 wine-drives
+# No goal of its own: what it adds is set against the whole start-up (bench/splash.sh, ready).
+out=$(HOME="$home" "$bench" wine-drives)
+echo "drive list with the prefixes of a player's home: $(tr '\n' ' ' <<<"$out")"
