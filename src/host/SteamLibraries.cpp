@@ -6,22 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace qf::host {
-
-namespace {
-
-std::string resolved(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
-} // namespace
 
 std::vector<std::string> steamLibraries(const std::string& home, const Untouchable& untouchable) {
     static constexpr std::array<const char*, 4> installations = {
@@ -35,7 +21,7 @@ std::vector<std::string> steamLibraries(const std::string& home, const Untouchab
         if (path.empty() || path[0] != '/' || (untouchable && untouchable(path)) ||
             !directoryExists(path + "/steamapps"))
             return;
-        const std::string real = resolved(path);
+        const std::string real = resolvedPath(path);
         if (!real.empty() && std::find(libraries.begin(), libraries.end(), real) == libraries.end())
             libraries.push_back(real);
     };

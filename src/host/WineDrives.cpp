@@ -5,7 +5,6 @@
 #include "host/IoError.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -39,12 +38,8 @@ std::string lexicalTarget(const std::string& folder, const std::string& target) 
 }
 
 std::string resolvedFolder(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return directoryExists(result) ? result : std::string();
+    std::string resolved = resolvedPath(path);
+    return directoryExists(resolved) ? resolved : std::string();
 }
 
 char upper(char letter) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <functional>
 
 namespace qf::host {
@@ -41,12 +40,8 @@ public:
     void consider(const std::string& path, const std::function<std::string()>& title) {
         if (!directoryExists(path + "/dosdevices"))
             return;
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real)
-            return;
-        const std::string key(real);
-        std::free(real);
-        if (std::find(seen_.begin(), seen_.end(), key) != seen_.end())
+        const std::string key = resolvedPath(path);
+        if (key.empty() || std::find(seen_.begin(), seen_.end(), key) != seen_.end())
             return;
         seen_.push_back(key);
         prefixes_.push_back({path, title ? title() : withTilde(path, search_.home)});
