@@ -29,7 +29,7 @@ export HOME="$home" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=offscreen
 unset WINEPREFIX
 # An instrumented build has its runtime loaded first all the same.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # A Wine prefix with the game installed as its installer puts it.
 prefix="$home/.wine"
