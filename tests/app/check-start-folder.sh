@@ -6,8 +6,8 @@
 # and the remembered game folder is a file in the state folder.
 # usage: check-start-folder.sh <quillfen> <probe library>
 set -euo pipefail
-program="$1"
-probe="$2"
+program="$(realpath "$1")"
+probe="$(realpath "$2")"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../desktop/failures.sh"
 work="$(mktemp -d)"
@@ -158,7 +158,7 @@ started_in "$work/plain" "$work/plain"
 rm -r "$work/name with blanks"
 started_in "$base" "$work" --from-menu
 # No memory and no game: the home folder.
-rm -r "$prefix" "$memory"
+rm -rf "$prefix" "$memory"
 started_in "$home" "$work" --from-menu
 [ -z "$(remembered)" ] || fail "the home folder was remembered: '$(remembered)'"
 
