@@ -3,13 +3,13 @@
 # seconds, one after another, starting from the committed corpus. Prints per target the
 # executions, the coverage and the crashes; crash inputs are kept in build-fuzz/crashes/<target>.
 # Usage: fuzz/run.sh <seconds> [target...]   (targets: comment_scan wildcard mask_set
-#        mount_info preview_text mask_file; all when none are named). Exits non-zero when any crashed.
+#        mount_info preview_text mask_file steam_files; all when none are named). Exits non-zero when any crashed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: fuzz/run.sh <seconds> [target...]}"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(comment_scan wildcard mask_set mount_info preview_text mask_file)
+[ ${#targets[@]} -gt 0 ] || targets=(comment_scan wildcard mask_set mount_info preview_text mask_file steam_files)
 build="$here/build-fuzz"
 
 # Only fuzzing needs clang; the normal build and CI replay the corpus with g++.

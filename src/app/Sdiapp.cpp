@@ -1,5 +1,7 @@
 // The program entry: the application object, its title, the window set and the loop.
 #include "Resources.h"
+#include "app/CommandLine.h"
+#include "app/StartFolder.h"
 #include "forms/WindowSet.h"
 #include "platform/window/ApplicationTitle.h"
 #include "platform/window/Explore.h"
@@ -31,6 +33,11 @@ QIcon applicationIcon() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const qf::app::CommandLine line = qf::app::readCommandLine(argc, argv);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    if (!qf::app::enterStartFolder(line))
+        return 1;
     if (!displayAvailable()) {
         std::fprintf(stderr, "quillfen: no graphical display found (DISPLAY and WAYLAND_DISPLAY "
                              "are unset).\nStart it from a desktop session, or under Xvfb with "
@@ -38,7 +45,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     qf::forms::prepareSplash();
-    QApplication app(argc, argv);
+    // The arguments are the program's own; Qt gets none to read as its options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("quillfen"));
     // Lets Wayland compositors match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quillfen"));
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
     // Its six pictures are decoded once the splash is up; the splash's entry takes the icon then.
     QApplication::setWindowIcon(applicationIcon());
     qf::forms::createTheOtherWindows();
+    qf::app::rememberStartFolder();
     const int result = QApplication::exec();
     qf::forms::destroyWindowSet();
     return result;

@@ -3,6 +3,7 @@
 #include "host/IoError.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,15 @@ void setCurrentDirectory(const std::string& path) {
 bool directoryExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string resolvedPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 bool fileExists(const std::string& path) {

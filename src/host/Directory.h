@@ -32,6 +32,8 @@ void setCurrentDirectory(const std::string& path);
 
 // Both follow links.
 bool directoryExists(const std::string& path);
+// The path with every link, "." and ".." resolved; empty when it does not lead anywhere.
+std::string resolvedPath(const std::string& path);
 // A directory does not count as a file.
 bool fileExists(const std::string& path);
 // Something that exists and is neither a regular file nor a directory: a FIFO, a device or a

@@ -165,6 +165,36 @@ std::string entryText(const MountEntry& mount, DriveType type, const DriveHost& 
     }
 }
 
+// The Wine drives worth a place of their own: not "/", not a volume shown, not a root twice.
+std::vector<Drive> wineDrivesBeside(const std::vector<MountEntry>& table,
+                                    const std::vector<MountEntry>& shown, const DriveHost& host) {
+    std::vector<Drive> kept;
+    if (!host.wineDrives)
+        return kept;
+    const auto taken = [&](const std::string& root) {
+        return root == "/" ||
+               std::any_of(shown.begin(), shown.end(),
+                           [&](const MountEntry& m) { return m.mountPoint == root; }) ||
+               std::any_of(kept.begin(), kept.end(),
+                           [&](const Drive& d) { return d.root == root; });
+    };
+    for (auto& drive : host.wineDrives(table))
+        if (!taken(drive.root))
+            kept.push_back(std::move(drive));
+    return kept;
+}
+
+std::vector<std::string> rootsOf(const DriveHost& host) {
+    const auto table = parseMountInfo(host.mountTable ? host.mountTable() : std::string());
+    const auto shown = shownMounts(table, host);
+    std::vector<std::string> roots;
+    for (const auto& mount : shown)
+        roots.push_back(mount.mountPoint);
+    for (const auto& drive : wineDrivesBeside(table, shown, host))
+        roots.push_back(drive.root);
+    return roots;
+}
+
 std::string longestRoot(const std::vector<std::string>& roots, const std::string& path) {
     std::string best;
     for (const auto& root : roots)
@@ -225,12 +255,30 @@ DriveType driveType(const MountEntry& mount, const DriveHost& host) {
     return DriveType::Fixed;
 }
 
+bool onNetworkOrRemovable(const std::vector<MountEntry>& table, const std::string& path,
+                          const DriveHost& host) {
+    // A later mount on the same point hides the earlier one.
+    const MountEntry* holder = nullptr;
+    for (const auto& mount : table)
+        if (isPathPrefix(mount.mountPoint, path) &&
+            (!holder || mount.mountPoint.size() >= holder->mountPoint.size()))
+            holder = &mount;
+    if (!holder)
+        return false;
+    const DriveType type = driveType(*holder, host);
+    return type == DriveType::Remote || type == DriveType::Removable;
+}
+
 std::vector<Drive> drivesOf(std::string_view mountInfo, const DriveHost& host) {
+    const auto table = parseMountInfo(mountInfo);
+    const auto shown = shownMounts(table, host);
     std::vector<Drive> drives;
-    for (const auto& mount : shownMounts(parseMountInfo(mountInfo), host)) {
+    for (const auto& mount : shown) {
         const DriveType type = driveType(mount, host);
         drives.push_back({mount.mountPoint, type, entryText(mount, type, host)});
     }
+    for (auto& drive : wineDrivesBeside(table, shown, host))
+        drives.push_back(std::move(drive));
     return drives;
 }
 
@@ -247,12 +295,7 @@ std::string driveOf(const std::vector<Drive>& drives, const std::string& path) {
 }
 
 std::string driveOfPath(const std::string& path) {
-    const DriveHost& host = driveHost();
-    std::vector<std::string> roots;
-    for (const auto& mount :
-         shownMounts(parseMountInfo(host.mountTable ? host.mountTable() : std::string()), host))
-        roots.push_back(mount.mountPoint);
-    return longestRoot(roots, path);
+    return longestRoot(rootsOf(driveHost()), path);
 }
 
 bool isPathPrefix(const std::string& root, const std::string& path) {

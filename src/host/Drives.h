@@ -40,6 +40,9 @@ struct DriveHost {
     std::string user;                               // the user's login name
     std::function<std::string(DeviceNumber)> label; // volume label, empty when none
     std::function<bool(DeviceNumber)> removable;    // never asks the medium itself
+    // The drive letters of the Wine prefixes found, given the whole mount table (WineDrives.h);
+    // none when unset.
+    std::function<std::vector<Drive>(const std::vector<MountEntry>&)> wineDrives;
 };
 
 // The facts of this machine: /proc/self/mountinfo, /dev/disk/by-label and /sys/dev/block.
@@ -56,14 +59,20 @@ std::vector<MountEntry> shownMounts(const std::vector<MountEntry>& table, const 
 
 DriveType driveType(const MountEntry& mount, const DriveHost& host);
 
-// The drives of the mount table, with types and entry texts.
+// Whether path lies on a network share or a removable medium by the mount table: such a drive
+// is never looked into only to find something.
+bool onNetworkOrRemovable(const std::vector<MountEntry>& table, const std::string& path,
+                          const DriveHost& host);
+
+// The drives of the mount table, with types and entry texts, then the Wine drive letters that
+// lead neither to "/" nor to a volume listed already.
 std::vector<Drive> drivesOf(std::string_view mountInfo, const DriveHost& host);
 // The drives of driveHost().
 std::vector<Drive> listDrives();
 
 // The root of the drive holding path: the longest root that is a prefix of it, component-wise.
 std::string driveOf(const std::vector<Drive>& drives, const std::string& path);
-// The same over driveHost()'s table; labels are not looked up for it.
+// The same over driveHost()'s drives; labels are not looked up for it.
 std::string driveOfPath(const std::string& path);
 
 // Whether root is path itself or one of its ancestors, comparing whole components.

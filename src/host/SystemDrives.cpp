@@ -3,9 +3,15 @@
 #include "host/Drives.h"
 #include "host/IoError.h"
 #include "host/TextFile.h"
+#include "host/UserFolders.h"
+#include "host/WineDrives.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,23 +20,6 @@
 namespace qf::host {
 
 namespace {
-
-// The whole of a small kernel file; empty when it cannot be read.
-std::string readSmallFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen())
-        return {};
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -84,17 +73,43 @@ bool isRemovable(DeviceNumber device) {
     return !flag.empty() && flag[0] == '1';
 }
 
+WineSearch searchOver(std::vector<MountEntry> table, DriveHost facts) {
+    WineSearch search;
+    search.home = homeFolder();
+    if (const char* prefix = std::getenv("WINEPREFIX"))
+        search.winePrefix = prefix;
+    search.untouchable = [table = std::move(table),
+                          facts = std::move(facts)](const std::string& path) {
+        return onNetworkOrRemovable(table, path, facts);
+    };
+    return search;
+}
+
 } // namespace
 
 DriveHost systemDriveHost() {
     DriveHost host;
-    host.mountTable = [] { return readSmallFile("/proc/self/mountinfo"); };
+    // A machine with many containers has a long table; all of it counts.
+    host.mountTable = [] {
+        return readSmallFile("/proc/self/mountinfo", std::numeric_limits<std::size_t>::max());
+    };
     if (const passwd* user = ::getpwuid(::getuid())) {
         host.home = user->pw_dir ? user->pw_dir : "";
         host.user = user->pw_name ? user->pw_name : "";
     }
     host.label = labelOf;
     host.removable = isRemovable;
+    // The prefixes are looked for once a run: the tree asks for the drives at every move.
+    auto found = std::make_shared<std::optional<std::vector<Drive>>>();
+    host.wineDrives = [found, facts = host](const std::vector<MountEntry>& table) {
+        if (!*found) {
+            const WineSearch search = searchOver(table, facts);
+            *found = wineDrivesOf(
+                findWinePrefixes(search, steamLibraries(search.home, search.untouchable)),
+                search.untouchable);
+        }
+        return **found;
+    };
     return host;
 }
 
@@ -111,6 +126,11 @@ const DriveHost& driveHost() {
 
 void setDriveHost(DriveHost host) {
     hostInUse() = std::move(host);
+}
+
+WineSearch systemWineSearch() {
+    const DriveHost& host = driveHost();
+    return searchOver(parseMountInfo(host.mountTable ? host.mountTable() : std::string()), host);
 }
 
 } // namespace qf::host

@@ -4,6 +4,7 @@
 #include "host/IoError.h"
 #include "host/TemporaryBeside.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -208,6 +209,25 @@ void TextWriter::close() {
         throwIoError(errno, path_);
     temporary_.clear();
     temporaryLock_.close();
+}
+
+std::string readSmallFile(const std::string& path, std::size_t limit) {
+    // Not blocking, so that a FIFO of that name cannot hold the open.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    std::string text;
+    char buffer[4096];
+    while (text.size() < limit) {
+        const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, limit - text.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
 }
 
 } // namespace qf::host

@@ -93,4 +93,8 @@ private:
     FileDescriptor temporaryLock_;
 };
 
+// The whole of a small file of the system's or another program's, at most limit bytes of it;
+// empty when it cannot be read. Anything but a regular file (a FIFO, a device) is not read.
+std::string readSmallFile(const std::string& path, std::size_t limit = 1 << 20);
+
 } // namespace qf::host

@@ -12,6 +12,9 @@ namespace qf::settings {
 // The mask list a new settings file holds.
 inline constexpr const char* defaultMasks = "*.cs;*.vol";
 
+// Whether directory holds the settings folder "Data", in any letter case.
+bool hasSettingsFolder(const std::string& directory);
+
 // The relative path of the settings file as it is now: the existing spelling of the folder and
 // of the file when there is one, otherwise "Data" and the name a new file gets, "QFOpt.dat".
 std::string maskFilePath();

@@ -7,6 +7,7 @@
 #include "support/SocketFile.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -260,3 +261,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& kind) { return std::string(kind.param.name); });
 
 } // namespace
+
+// The start asks several times whether the start-up directory holds "Data"; an answer kept from
+// before must not hide a folder made since, even in a directory that had long been unchanged.
+TEST_F(MaskFileTest, SettingsFolderMadeAfterALookUpIsFound) {
+    makeDir("game");
+    const std::string game = path("game");
+    const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, game.c_str(), longAgo, 0), 0);
+    EXPECT_FALSE(hasSettingsFolder(game));
+    EXPECT_FALSE(hasSettingsFolder(game));
+    makeDir("game/dATA");
+    EXPECT_TRUE(hasSettingsFolder(game));
+    ASSERT_EQ(::chdir(game.c_str()), 0);
+    EXPECT_EQ(maskFilePath(), "dATA/QFOpt.dat");
+    std::filesystem::remove(path("game/dATA"));
+    EXPECT_FALSE(hasSettingsFolder(game));
+}

@@ -7,7 +7,8 @@
 
 namespace qf::platform {
 
-// The drive selector: one entry per mounted volume a desktop file manager would show.
+// The drive selector: one entry per mounted volume a desktop file manager would show, then one
+// per drive letter of the Wine prefixes found.
 class DriveComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qf::settings {
+
+// The game folder the program last started in: the last start-up directory that had a settings
+// folder, kept in the state folder (qf::host::stateFolder()) for the next start from the menu.
+
+// The folder remembered, when one is and it is still a folder.
+std::optional<std::string> rememberedGameFolder();
+
+// Remembers directory when it holds a settings folder and is not remembered already. The file
+// is replaced whole, so a reader never sees half of it. False when it could not be stored:
+// nothing the user asked for is lost then, so callers go on.
+bool rememberGameFolder(const std::string& directory);
+
+} // namespace qf::settings
