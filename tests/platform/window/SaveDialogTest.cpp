@@ -332,6 +332,10 @@ TEST_F(SaveDialogTest, WithoutQtsPartsATypedNameIsStillTaken) {
                                              dialog.reject();
                                              return;
                                          }
+                                         // A name typed and rubbed out first: Qt greys
+                                         // Save out, which the dialog watches for.
+                                         nameField(&dialog)->setText("x");
+                                         nameField(&dialog)->clear();
                                          typeAndConfirm(typed, Typing::IntoTheFocusedField,
                                                         Confirm::Enter)(&dialog);
                                      });
