@@ -275,6 +275,16 @@ TEST_F(SaveDialogTest, AFileDoubleClickedInTheDialogIsTaken) {
                     shown->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
                 auto* files = qobject_cast<QFileSystemModel*>(view->model());
                 ASSERT_TRUE(files);
+                // The folder read to its end and sorted, so that no entry moves under the
+                // pointer between the two clicks.
+                const QModelIndex folder = files->index(QString::fromStdString(root()));
+                const QStringList listed = {"sub", "a.cs", "ab.cs"};
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    QStringList names;
+                    for (int row = 0; row < files->rowCount(folder); ++row)
+                        names << files->index(row, 0, folder).data().toString();
+                    return names == listed;
+                }));
                 const QModelIndex entry = files->index(QString::fromStdString(path("ab.cs")));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
                 qf::test::doubleClickByHand(view->viewport(), view->visualRect(entry).center());
