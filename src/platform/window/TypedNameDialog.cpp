@@ -52,8 +52,11 @@ TypedNameDialog::TypedNameDialog(QWidget* owner, OnExistingFile existing,
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
 
+    // Without the field there is nothing to cut the slot off from, nor a completion list.
     nameField_ = findChild<QLineEdit*>(QLatin1String(parts.nameField));
-    if (nameField_) {
+    if (!nameField_) {
+        missing_ << QLatin1String(parts.nameField);
+    } else {
         if (!cutAutoCompletion(*this, *nameField_, parts.autoCompleteSlot))
             missing_ << QLatin1String(parts.autoCompleteSlot);
         // The completion list is asked for now so that this filter sees its keys before it.
@@ -61,8 +64,6 @@ TypedNameDialog::TypedNameDialog(QWidget* owner, OnExistingFile existing,
             completionList_ = completer->popup();
             completionList_->installEventFilter(this);
         }
-    } else {
-        missing_ << QLatin1String(parts.nameField) << QLatin1String(parts.autoCompleteSlot);
     }
     if (auto* buttons = findChild<QDialogButtonBox*>(QLatin1String(parts.buttonBox)))
         saveButton_ = buttons->button(QDialogButtonBox::Save);

@@ -308,19 +308,18 @@ TEST(TypedNameDialogParts, ThisQtHasEveryPartTheSaveDialogRefines) {
 // what it missed, still takes a name typed into Qt's field at Enter, and still asks before an
 // existing file is replaced.
 TEST_F(SaveDialogTest, WithoutQtsPartsATypedNameIsStillTaken) {
-    const QtFileDialogParts found;
     struct Case {
         const char* name;
         QtFileDialogParts parts;
         QStringList missing;
     };
     const std::vector<Case> cases = {
-        {"name field", {.nameField = "renamedEdit"}, {"renamedEdit", found.autoCompleteSlot}},
+        {"name field", {.nameField = "renamedEdit"}, {"renamedEdit"}},
         {"button box", {.buttonBox = "renamedBox"}, {"renamedBox"}},
         {"slot", {.autoCompleteSlot = "_q_renamed(QString)"}, {"_q_renamed(QString)"}},
         {"all",
          {"renamedEdit", "renamedBox", "_q_renamed(QString)"},
-         {"renamedEdit", "_q_renamed(QString)", "renamedBox"}},
+         {"renamedEdit", "renamedBox"}}, // the slot is looked for with the field only
     };
     for (const Case& c : cases) {
         for (const std::string typed : {"new.cs", "sub/b.cs"}) {
