@@ -21,11 +21,11 @@ qf::platform::SaveDialog& saveDialogOf(TSDIAppForm& form) {
     return *form.SaveDialog;
 }
 
-// Writes the header into the chosen file, replacing whatever it held, without asking. A failed
-// step ends the command there and leaves the list and the tree as they were.
+// Writes the header into the chosen file, replacing whatever it held once the user agreed in
+// the dialog. A failed step ends the command there and leaves the list and the tree as they were.
 void writeNewScript(TSDIAppForm& form, bool withEmptyLine) {
     qf::platform::SaveDialog& dialog = saveDialogOf(form);
-    if (!dialog.execute())
+    if (!dialog.execute(qf::platform::OnExistingFile::AskBeforeReplacing))
         return;
     qf::host::TextWriter file(dialog.fileName());
     for (const char* line : kHeader)
@@ -49,7 +49,8 @@ void TSDIAppForm::New1Click() {
     writeNewScript(*this, true);
 }
 
-// Writes nothing; the name confirmed here is what the next New offers.
+// Writes nothing, so an existing name is taken without a question; the name confirmed here is
+// what the next New offers.
 void TSDIAppForm::FileSave1Execute() {
-    saveDialogOf(*this).execute();
+    saveDialogOf(*this).execute(qf::platform::OnExistingFile::Take);
 }

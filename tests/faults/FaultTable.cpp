@@ -19,6 +19,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -60,6 +61,7 @@ void pickThenType(QFileDialog* dialog, const std::string& picked, const std::str
 
 std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
     std::vector<std::string> boxes;
+    QPointer<QFileDialog> answered;
     const auto steps = [&] {
         startIn();
         enterMainWindow();
@@ -78,6 +80,12 @@ std::vector<std::string> FaultTable::runAnswering(const FaultRow& row) {
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_TRUE(dialog) << modal->windowTitle().toStdString();
+        // Still up after its answer (the user said No to replacing a file): the user cancels.
+        if (dialog == answered) {
+            dialog->reject();
+            return;
+        }
+        answered = dialog;
         if (row.pickedFirst.empty())
             answerSaveDialog(dialog, path(row.typed));
         else

@@ -44,7 +44,7 @@ struct FaultRow {
     // The mask list set after start-up; empty keeps what the settings file gave.
     std::string masks = {};
     // The user's steps after start-up. Message boxes, start-up's included, are answered with
-    // answer, a save dialog with typed.
+    // answer, a save dialog with typed; a save dialog still up after that is cancelled.
     std::function<void(FaultTable&)> act = [](FaultTable&) {};
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     std::string typed = {};

@@ -12,6 +12,7 @@
 #include "support/Modal.h"
 #include "support/windowset/WindowSetFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -76,7 +77,7 @@ struct SaveRun {
 };
 
 // Runs a command that opens the save dialog, answers it, and answers every message box after
-// it with OK.
+// it with OK, or Yes where it asks whether to replace a file.
 SaveRun withSaveDialog(QAction* command, const SaveAnswer& answer,
                        const QString& filter = QString()) {
     SaveRun run;
@@ -86,7 +87,8 @@ SaveRun withSaveDialog(QAction* command, const SaveAnswer& answer,
                                  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                                      run.boxes.push_back({box->windowTitle(), box->text(),
                                                           box->icon(), box->standardButtons()});
-                                     box->button(QMessageBox::Ok)->click();
+                                     QAbstractButton* yes = box->button(QMessageBox::Yes);
+                                     (yes ? yes : box->button(QMessageBox::Ok))->click();
                                      return;
                                  }
                                  auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -139,7 +141,8 @@ TEST_F(FileCommands, BothNewCommandsWriteTheHeaderAndRereadTheList) {
                             "...................................................................");
         select("a.cs");
         const SaveRun run = withSaveDialog(c.command, {path("new.cs")});
-        EXPECT_TRUE(run.boxes.empty()); // an existing file is replaced without a question
+        ASSERT_EQ(run.boxes.size(), 1u); // asked before the existing file is replaced: Yes
+        EXPECT_EQ(run.boxes[0].text, "new.cs already exists. Do you want to replace it?");
         EXPECT_EQ(readFile("new.cs"), c.bytes);
         EXPECT_EQ(list()->entries(), (Names{"a.cs", "new.cs"}));
         EXPECT_EQ(list()->fileName(), "");
@@ -147,6 +150,64 @@ TEST_F(FileCommands, BothNewCommandsWriteTheHeaderAndRereadTheList) {
     }
     // The caption keeps the file last clicked; the new file is not selected.
     EXPECT_EQ(SDIAppForm->windowTitle(), QString::fromStdString("Quillfen - " + path("a.cs")));
+}
+
+// New writes over the name chosen, so it asks first, in the dialog: No goes back to the dialog
+// with the name as typed and the file as it was; Yes writes the header. Save writes nothing and
+// asks nothing.
+TEST_F(FileCommands, NewAsksBeforeReplacingAFileAndSaveDoesNot) {
+    std::string script;
+    for (int line = 0; script.size() < 39556; ++line)
+        script += "// line " + std::to_string(line) + " of a script someone wrote\r\n";
+    enterListing();
+    struct Case {
+        QAction* command;
+        bool asks;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {SDIAppForm->FileNew1, true, kHeader},
+        {SDIAppForm->New1, true, kHeader + "\r\n"},
+        {SDIAppForm->FileSave1, false, script},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command->text().toStdString());
+        writeFile("Accessory.cs", script);
+        // Typed in full: the dialog opens on whichever folder a file dialog showed last.
+        const QString typed = QString::fromStdString(path("Accessory.cs"));
+        std::vector<QString> questions;
+        int showings = 0;
+        qf::test::handlingModals([&] { c.command->trigger(); },
+                                 [&](QWidget* modal) {
+                                     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                                         questions.push_back(box->text());
+                                         box->button(questions.size() == 1 ? QMessageBox::No
+                                                                           : QMessageBox::Yes)
+                                             ->click();
+                                         return;
+                                     }
+                                     auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                     ASSERT_TRUE(dialog);
+                                     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+                                     ASSERT_TRUE(field);
+                                     if (++showings == 1) {
+                                         field->clear();
+                                         QTest::keyClicks(field, typed);
+                                     } else if (showings == 2) {
+                                         EXPECT_EQ(field->text(), typed); // back after No
+                                         EXPECT_EQ(readFile("Accessory.cs"), script);
+                                     } else {
+                                         dialog->reject();
+                                         return;
+                                     }
+                                     QTest::keyClick(field, Qt::Key_Return);
+                                 });
+        EXPECT_EQ(showings, c.asks ? 2 : 1);
+        const QString question = "Accessory.cs already exists. Do you want to replace it?";
+        const std::vector<QString> asked = {question, question};
+        EXPECT_EQ(questions, c.asks ? asked : std::vector<QString>{});
+        EXPECT_EQ(readFile("Accessory.cs"), c.bytes);
+    }
 }
 
 TEST_F(FileCommands, NewUsesTheNameAsTypedWithoutAddingAnExtension) {
@@ -229,8 +290,8 @@ TEST_F(FileCommands, NewOnAReadOnlyFileIsAccessDeniedAndKeepsTheFile) {
     ASSERT_EQ(::chmod(path("locked.cs").c_str(), 0444), 0);
     enterListing();
     const SaveRun run = withSaveDialog(SDIAppForm->New1, {path("locked.cs")});
-    ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].text, "File access denied.");
+    ASSERT_EQ(run.boxes.size(), 2u); // replace it? Yes; then the write is refused
+    EXPECT_EQ(run.boxes[1].text, "File access denied.");
     EXPECT_EQ(readFile("locked.cs"), "keep");
 }
 

@@ -17,6 +17,8 @@ void doubleClickByHand(QWidget* widget, QPoint at, QPoint drift) {
                             Qt::NoModifier, QTest::lastMouseTimestamp);
         QCoreApplication::processEvents();
     };
+    // Nor does its first press with a click before it.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
     send(at, Qt::LeftButton, QEvent::MouseButtonPress);
     send(at, Qt::NoButton, QEvent::MouseButtonRelease);
     send(at, Qt::LeftButton, QEvent::MouseButtonPress);

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace qf::test {
 
@@ -33,13 +35,23 @@ UnexpectedModals::~UnexpectedModals() {
 
 void handlingModals(const std::function<void()>& action,
                     const std::function<void(QWidget*)>& handle) {
-    // The modal window runs its own event loop, in which this timer keeps firing.
+    // The modal window runs its own event loop, in which this timer keeps firing. Each window
+    // is handled from a timer of its own: a timer is not fired again while its handler runs, and
+    // a window may come up while another is handled (a question asked from a dialog's Save).
+    std::vector<QWidget*> inHand;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible())
-            handle(modal);
+        if (!modal || !modal->isVisible() ||
+            std::find(inHand.begin(), inHand.end(), modal) != inHand.end())
+            return;
+        inHand.push_back(modal);
+        QTimer::singleShot(0, &poll, [&, modal, alive = QPointer<QWidget>(modal)] {
+            if (alive && alive->isVisible())
+                handle(modal);
+            inHand.erase(std::find(inHand.begin(), inHand.end(), modal));
+        });
     });
     poll.start();
     ++handlingDepth;

@@ -7,9 +7,13 @@ class QWidget;
 
 namespace qf::platform {
 
+// What an existing file chosen in the dialog is to: New writes over it, so the user is asked
+// first; Save only remembers the name.
+enum class OnExistingFile { Take, AskBeforeReplacing };
+
 // The save-file dialog of the New and Save commands. Each confirmed use remembers the chosen
 // path and filter entry and offers them at the next use; a cancelled use changes neither. It
-// never asks before an existing file is chosen and appends no extension to a typed name.
+// appends no extension to a typed name.
 class SaveDialog : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +23,7 @@ public:
     explicit SaveDialog(QWidget* owner);
 
     // Shows the dialog, modal for the whole program; true when the user confirmed a name.
-    bool execute();
+    bool execute(OnExistingFile existing);
     // The path last confirmed, as typed or picked; empty before the first confirmed use.
     const std::string& fileName() const { return fileName_; }
     // The filter entry last confirmed with, counting from 1 ("CS Files").

@@ -12,6 +12,19 @@
 
 namespace qf::test::faults {
 
+namespace {
+
+// A script of the game's size: 39,556 bytes of CR LF lines.
+std::string accessoryScript() {
+    constexpr std::size_t size = 39556;
+    std::string text;
+    for (int line = 100000; text.size() + 40 < size; ++line)
+        text += "// accessory line " + std::to_string(line) + "\r\n";
+    return text + std::string(size - text.size() - 2, '/') + "\r\n";
+}
+
+} // namespace
+
 std::vector<FaultRow> fileCommandRows() {
     return {
         {
@@ -56,22 +69,26 @@ std::vector<FaultRow> fileCommandRows() {
                 },
             .masks = "*.cs",
             .act = [](FaultTable&) { SDIAppForm->FileNew1->trigger(); },
+            .answer = QMessageBox::Yes,
             .typed = "locked.cs",
-            .boxes = {"File access denied."},
+            .boxes = {"locked.cs already exists. Do you want to replace it?",
+                      "File access denied."},
             .listed = {"locked.cs"},
             .disk = {{"locked.cs", OnDisk::File, "keep"}},
             .unprivileged = true,
         },
         {
             // The user picks a.cs in New's dialog, thinks better of it and types the full path
-            // of b.cs: b.cs gets the header, and a.cs, still highlighted in the dialog's list,
-            // keeps its text (it used to be the one overwritten).
+            // of b.cs: asked about b.cs, Yes, b.cs gets the header, and a.cs, still highlighted
+            // in the dialog's list, keeps its text (it used to be the one overwritten).
             .name = "NewWithAFullPathTypedAfterPickingAnotherFile",
             .arrange = [](FaultTable& t) { t.writeFile("a.cs", "A"), t.writeFile("b.cs", "B"); },
             .masks = "*.cs",
             .act = [](FaultTable&) { SDIAppForm->FileNew1->trigger(); },
+            .answer = QMessageBox::Yes,
             .typed = "b.cs",
             .pickedFirst = "a.cs",
+            .boxes = {"b.cs already exists. Do you want to replace it?"},
             .listed = {"a.cs", "b.cs"},
             .disk = {{"a.cs", OnDisk::File, "A"},
                      {"b.cs", OnDisk::File,
@@ -79,6 +96,20 @@ std::vector<FaultRow> fileCommandRows() {
                       "// https://quillfen.example.org/\r\n"
                       "// ---------------------------------------------------------------------"
                       "\r\n"}},
+        },
+        {
+            // New in the game's base folder on the name of a script that is there: asked, No,
+            // then the dialog is cancelled. The script keeps every byte (it used to become the
+            // 151-byte header without a word).
+            .name = "NewOnAnExistingScriptAnsweredNo",
+            .arrange = [](FaultTable& t) { t.writeFile("Accessory.cs", accessoryScript()); },
+            .masks = "*.cs",
+            .act = [](FaultTable&) { SDIAppForm->FileNew1->trigger(); },
+            .answer = QMessageBox::No,
+            .typed = "Accessory.cs",
+            .boxes = {"Accessory.cs already exists. Do you want to replace it?"},
+            .listed = {"Accessory.cs"},
+            .disk = {{"Accessory.cs", OnDisk::File, accessoryScript()}},
         },
         {
             .name = "CreateDirectoryOverAnExistingFile",

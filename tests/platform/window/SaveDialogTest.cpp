@@ -1,5 +1,6 @@
 #include "platform/window/SaveDialog.h"
 
+#include "platform/window/TypedNameDialog.h"
 #include "support/HandMouse.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
@@ -11,13 +12,18 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
+using qf::platform::OnExistingFile;
+using qf::platform::QtFileDialogParts;
 using qf::platform::SaveDialog;
+using qf::platform::TypedNameDialog;
 
 namespace {
 
@@ -85,10 +91,11 @@ protected:
         int stillUp = 0;
     };
     static Outcome run(SaveDialog& dialog,
-                       const std::vector<std::function<void(QFileDialog*)>>& steps) {
+                       const std::vector<std::function<void(QFileDialog*)>>& steps,
+                       OnExistingFile existing = OnExistingFile::Take) {
         Outcome outcome;
         std::size_t next = 0;
-        qf::test::handlingModals([&] { outcome.confirmed = dialog.execute(); },
+        qf::test::handlingModals([&] { outcome.confirmed = dialog.execute(existing); },
                                  [&](QWidget* modal) {
                                      auto* fileDialog = qobject_cast<QFileDialog*>(modal);
                                      ASSERT_TRUE(fileDialog);
@@ -154,6 +161,79 @@ TEST_F(SaveDialogTest, EveryTypedPathIsTakenAtTheFirstConfirmation) {
     EXPECT_EQ(readFile("a.cs"), "old"); // the dialog itself writes nothing
 }
 
+// For New, whatever is already there under the name typed (bare, relative, full) is asked about,
+// named as the dialog's list shows it. No (Escape) goes back to the dialog with the name as
+// typed; Yes takes it. A new name is taken at once, and for Save nothing is ever asked.
+TEST_F(SaveDialogTest, AnExistingNameIsAskedAboutOnlyWhenItIsToBeReplaced) {
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string typed;
+        std::string chosen;
+        QString question; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"a.cs", path("a.cs"), "a.cs already exists. Do you want to replace it?"},
+        {"sub/b.cs", path("sub/b.cs"), "b.cs already exists. Do you want to replace it?"},
+        {"./a.cs", path("./a.cs"), "a.cs already exists. Do you want to replace it?"},
+        {path("sub/b.cs"), path("sub/b.cs"), "b.cs already exists. Do you want to replace it?"},
+        {"plain", path("plain"), "plain already exists. Do you want to replace it?"},
+        {"pipe", path("pipe"), "pipe already exists. Do you want to replace it?"},
+        {"new.cs", path("new.cs"), {}},
+        {path("sub/new.cs"), path("sub/new.cs"), {}},
+    };
+    for (const OnExistingFile existing :
+         {OnExistingFile::AskBeforeReplacing, OnExistingFile::Take}) {
+        const bool asks = existing == OnExistingFile::AskBeforeReplacing;
+        for (const Case& c : cases) {
+            SCOPED_TRACE((asks ? "New: " : "Save: ") + c.typed);
+            SaveDialog dialog(nullptr);
+            std::vector<qf::test::BoxSeen> questions;
+            int showings = 0;
+            bool confirmed = false;
+            qf::test::handlingModals(
+                [&] { confirmed = dialog.execute(existing); },
+                [&](QWidget* modal) {
+                    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                        questions.push_back(
+                            {box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+                        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+                        // Escape is No; Yes the second time.
+                        if (questions.size() == 1)
+                            QTest::keyClick(box, Qt::Key_Escape);
+                        else
+                            box->button(QMessageBox::Yes)->click();
+                        return;
+                    }
+                    auto* shown = qobject_cast<QFileDialog*>(modal);
+                    ASSERT_TRUE(shown);
+                    ++showings;
+                    if (showings == 1) {
+                        // The first use shows whichever folder a file dialog showed last.
+                        shown->setDirectory(QString::fromStdString(root()));
+                        typeAndConfirm(c.typed, Typing::IntoTheFocusedField, Confirm::Enter)(shown);
+                    } else if (showings == 2 && questions.size() == 1) {
+                        // Back after No, with the name as the user typed it.
+                        EXPECT_EQ(nameField(shown)->text().toStdString(), c.typed);
+                        confirm(shown, Confirm::SaveButton);
+                    } else {
+                        shown->reject();
+                    }
+                });
+            const bool asked = asks && !c.question.isEmpty();
+            EXPECT_TRUE(confirmed);
+            EXPECT_EQ(showings, asked ? 2 : 1);
+            ASSERT_EQ(questions.size(), asked ? 2u : 0u);
+            for (const qf::test::BoxSeen& question : questions) {
+                EXPECT_EQ(question.text, c.question);
+                EXPECT_EQ(question.title, "Save As"); // the dialog's own caption
+                EXPECT_EQ(question.icon, QMessageBox::Warning);
+                EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+            }
+            EXPECT_EQ(dialog.fileName(), c.chosen);
+        }
+    }
+}
+
 // A folder typed opens it, as in any file dialog (the first use shows whichever folder a file
 // dialog showed last, so this one is typed in full); the name typed next is taken there. The path
 // and the filter confirmed are offered at the next use.
@@ -195,6 +275,16 @@ TEST_F(SaveDialogTest, AFileDoubleClickedInTheDialogIsTaken) {
                     shown->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
                 auto* files = qobject_cast<QFileSystemModel*>(view->model());
                 ASSERT_TRUE(files);
+                // The folder read to its end and sorted, so that no entry moves under the
+                // pointer between the two clicks.
+                const QModelIndex folder = files->index(QString::fromStdString(root()));
+                const QStringList listed = {"sub", "a.cs", "ab.cs"};
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    QStringList names;
+                    for (int row = 0; row < files->rowCount(folder); ++row)
+                        names << files->index(row, 0, folder).data().toString();
+                    return names == listed;
+                }));
                 const QModelIndex entry = files->index(QString::fromStdString(path("ab.cs")));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return view->visualRect(entry).isValid(); }));
                 qf::test::doubleClickByHand(view->viewport(), view->visualRect(entry).center());
@@ -202,6 +292,68 @@ TEST_F(SaveDialogTest, AFileDoubleClickedInTheDialogIsTaken) {
     EXPECT_TRUE(outcome.confirmed);
     EXPECT_EQ(outcome.stillUp, 0);
     EXPECT_EQ(dialog.fileName(), path("ab.cs"));
+}
+
+// The refinements stand on Qt's internals. A Qt that renamed one of them must fail here, naming
+// it, rather than quietly lose what it gave.
+TEST(TypedNameDialogParts, ThisQtHasEveryPartTheSaveDialogRefines) {
+    const TypedNameDialog dialog(nullptr, OnExistingFile::Take);
+    EXPECT_TRUE(dialog.missingParts().isEmpty())
+        << "Qt " << qVersion() << "'s file dialog has no "
+        << dialog.missingParts().join(", ").toStdString()
+        << ": look up what took its place in this Qt's qfiledialog.cpp";
+}
+
+// As after a Qt update that renamed them: each part missing, then all of them. The dialog names
+// what it missed, still takes a name typed into Qt's field at Enter, and still asks before an
+// existing file is replaced.
+TEST_F(SaveDialogTest, WithoutQtsPartsATypedNameIsStillTaken) {
+    struct Case {
+        const char* name;
+        QtFileDialogParts parts;
+        QStringList missing;
+    };
+    const std::vector<Case> cases = {
+        {"name field", {.nameField = "renamedEdit"}, {"renamedEdit"}},
+        {"button box", {.buttonBox = "renamedBox"}, {"renamedBox"}},
+        {"slot", {.autoCompleteSlot = "_q_renamed(QString)"}, {"_q_renamed(QString)"}},
+        {"all",
+         {"renamedEdit", "renamedBox", "_q_renamed(QString)"},
+         {"renamedEdit", "renamedBox"}}, // the slot is looked for with the field only
+    };
+    for (const Case& c : cases) {
+        for (const std::string typed : {"new.cs", "sub/b.cs"}) {
+            SCOPED_TRACE(std::string(c.name) + " missing: " + typed);
+            TypedNameDialog dialog(nullptr, OnExistingFile::AskBeforeReplacing, c.parts);
+            EXPECT_EQ(dialog.missingParts(), c.missing);
+            dialog.setDirectory(QString::fromStdString(root()));
+            int result = QDialog::Rejected;
+            int showings = 0;
+            std::vector<QString> questions;
+            qf::test::handlingModals([&] { result = dialog.exec(); },
+                                     [&](QWidget* modal) {
+                                         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                                             questions.push_back(box->text());
+                                             box->button(QMessageBox::Yes)->click();
+                                             return;
+                                         }
+                                         if (++showings > 1) {
+                                             dialog.reject();
+                                             return;
+                                         }
+                                         // A name typed and rubbed out first: Qt greys
+                                         // Save out, which the dialog watches for.
+                                         nameField(&dialog)->setText("x");
+                                         nameField(&dialog)->clear();
+                                         typeAndConfirm(typed, Typing::IntoTheFocusedField,
+                                                        Confirm::Enter)(&dialog);
+                                     });
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(showings, 1);
+            EXPECT_EQ(dialog.chosen().toStdString(), path(typed));
+            EXPECT_EQ(questions.size(), typed == "new.cs" ? 0u : 1u);
+        }
+    }
 }
 
 } // namespace
