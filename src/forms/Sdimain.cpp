@@ -6,7 +6,6 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
-#include "platform/controls/LightBase.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/pictures/ImageList.h"
@@ -44,9 +43,9 @@ namespace {} // namespace
 TSDIAppForm::TSDIAppForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Quillfen - Project Manager"));
     setWindowIcon(QIcon(qf::resources::picture(QStringLiteral("pictures/icon32.png"))));
-    QFont systemFont = qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 13);
-    systemFont.setBold(true);
-    setFont(systemFont);
+    QFont ownFont = qf::platform::systemFont();
+    ownFont.setBold(true);
+    setFont(ownFont);
     ImageList1 = std::make_unique<qf::platform::ImageList>();
     createActions();
     createMenus();
@@ -145,7 +144,7 @@ void TSDIAppForm::createToolBar() {
     ToolButton3->setAccessibleName(QStringLiteral("Context Help"));
     ToolButton3->setEnabled(false);
     for (QToolButton* bound : {ToolButton9, ToolButton5})
-        bound->setToolTipDuration(2500);
+        bound->setToolTipDuration(qf::platform::kToolTipLifetimeMs);
 }
 
 void TSDIAppForm::createPanes() {
@@ -170,7 +169,6 @@ void TSDIAppForm::createPanes() {
 
     RichEdit1 = new qf::preview::PreviewEdit(client_);
     RichEdit1->setAccessibleName(QStringLiteral("Preview"));
-    qf::platform::applyLightBase(RichEdit1);
     RichEdit1->setGeometry(layout::kPreview);
     setHint(RichEdit1, "This is the preview box");
 
