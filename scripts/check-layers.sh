@@ -62,6 +62,8 @@ while IFS= read -r -d '' file; do
         continue
     fi
     while IFS= read -r included; do
+        # What the build makes (moc's output for a class declared in a .cpp) is no one's layer.
+        [[ "$included" == *.moc || "$included" == moc_* ]] && continue
         # A name with a folder is found from src/; a bare name beside the file including it,
         # else among the resources (whose folder every user of them has on its include path).
         if [[ "$included" == */* ]]; then
