@@ -4,6 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
 "$here/scripts/check-format.sh"
+"$here/scripts/check-layers.sh"
 "$here/scripts/build.sh"
 cd "$here"
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --preset default

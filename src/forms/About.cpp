@@ -45,7 +45,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setAutoFillBackground(true);
     // The credits stand on the white panel in the window-text colour of the light base.
     qf::platform::applyLightBase(this);
-    setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(qf::platform::dialogFont());
 
     using qf::platform::Picture;
     using qf::platform::Shape;
@@ -64,7 +64,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Bevel1 = new qf::platform::Bevel(this);
     Bevel1->setGeometry(57, 196, 283, 8);
 
-    QFont heading = qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 13);
+    QFont heading = qf::platform::systemFont();
     heading.setItalic(true);
     Label1 = addLabel(137, 211, 122, QStringLiteral("This was made by :"), heading);
     QPalette red = Label1->palette();

@@ -1,12 +1,10 @@
 #include "forms/FileMask.h"
 
+#include "forms/DialogSetUp.h"
 #include "forms/Sdimain.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/text/DisplayText.h"
-#include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
-#include "platform/window/Placement.h"
-#include "platform/window/WindowOwner.h"
 #include "settings/MaskFile.h"
 
 #include <QGroupBox>
@@ -21,11 +19,8 @@ using qf::platform::connectGuarded;
 using qf::platform::guarded;
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog) {
-    setWindowTitle(QStringLiteral("Set File Masks"));
-    setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    createComponents();
-    qf::platform::belongToShownWindow(this);
-    qf::platform::placeAtDesignFrame(this, QRect(192, 110, 395, 132));
+    qf::forms::setUpDialog(this, QStringLiteral("Set File Masks"), QRect(192, 110, 395, 132),
+                           [this] { createComponents(); });
     // A settings file that cannot be read is reported, and the window is created all the same.
     guarded([this] { FormCreate(); });
 }

@@ -6,7 +6,6 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
-#include "platform/controls/LightBase.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/pictures/ImageList.h"
@@ -29,6 +28,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 TSDIAppForm* SDIAppForm = nullptr;
 
@@ -39,14 +39,12 @@ using qf::platform::ShortcutDispatcher;
 
 namespace layout = qf::forms::layout;
 
-namespace {} // namespace
-
 TSDIAppForm::TSDIAppForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Quillfen - Project Manager"));
+    setWindowTitle(caption(QStringLiteral("Project Manager")));
     setWindowIcon(QIcon(qf::resources::picture(QStringLiteral("pictures/icon32.png"))));
-    QFont systemFont = qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 13);
-    systemFont.setBold(true);
-    setFont(systemFont);
+    QFont ownFont = qf::platform::systemFont();
+    ownFont.setBold(true);
+    setFont(ownFont);
     ImageList1 = std::make_unique<qf::platform::ImageList>();
     createActions();
     createMenus();
@@ -64,7 +62,7 @@ TSDIAppForm::~TSDIAppForm() = default;
 
 void TSDIAppForm::createActions() {
     const auto action = [this](const QString& caption, const QString& hint, int glyph,
-                               const QKeySequence& key) {
+                               const QKeySequence& key, std::function<void()> handler) {
         auto* a = new QAction(caption, this);
         setHint(a, hint);
         a->setToolTip(qf::platform::hintShortPart(hint));
@@ -72,16 +70,29 @@ void TSDIAppForm::createActions() {
             a->setIcon(ImageList1->icon(glyph));
         if (!key.isEmpty())
             ShortcutDispatcher::setShortcut(a, key);
+        connectGuarded(a, &QAction::triggered, this, std::move(handler));
         return a;
     };
-    FileNew1 = action("&New", "New|Create a new file", 6, QKeySequence("Ctrl+N"));
-    FileSave1 = action("&Save", "Save|Save current file", 8, QKeySequence("Ctrl+S"));
-    FileExit1 = action("E&xit", "Exit|Exit application", -1, {});
+    // Cut, Copy and Paste act on the control that has the focus, when it is one of this window's
+    // that edits.
+    using qf::platform::EditControl;
+    const auto onTarget = [this](void (EditControl::*operation)()) {
+        return [this, operation] {
+            if (EditControl* target = editTarget())
+                (target->*operation)();
+        };
+    };
+    FileNew1 = action("&New", "New|Create a new file", 6, QKeySequence("Ctrl+N"),
+                      [this] { FileNew1Execute(); });
+    FileSave1 = action("&Save", "Save|Save current file", 8, QKeySequence("Ctrl+S"),
+                       [this] { FileSave1Execute(); });
+    FileExit1 = action("E&xit", "Exit|Exit application", -1, {}, [this] { FileExit1Execute(); });
     EditCut1 = action("Cu&t", "Cut|Cuts the selection and puts it on the Clipboard", 0,
-                      QKeySequence("Ctrl+X"));
+                      QKeySequence("Ctrl+X"), onTarget(&EditControl::cutSelection));
     EditCopy1 = action("&Copy", "Copy|Copies the selection and puts it on the Clipboard", 1,
-                       QKeySequence("Ctrl+C"));
-    EditPaste1 = action("&Paste", "Paste|Inserts Clipboard contents", 2, QKeySequence("Ctrl+V"));
+                       QKeySequence("Ctrl+C"), onTarget(&EditControl::copySelection));
+    EditPaste1 = action("&Paste", "Paste|Inserts Clipboard contents", 2, QKeySequence("Ctrl+V"),
+                        onTarget(&EditControl::pasteClipboard));
 }
 
 void TSDIAppForm::createMenus() {
@@ -92,33 +103,38 @@ void TSDIAppForm::createMenus() {
         setHint(m->menuAction(), hint);
         return m;
     };
-    const auto item = [this](QMenu* m, const QString& caption, int glyph, const QKeySequence& key) {
+    // An item without a handler is one the design leaves without a command.
+    const auto item = [this](QMenu* m, const QString& caption, int glyph, const QKeySequence& key,
+                             std::function<void()> handler) {
         QAction* a = m->addAction(caption);
         if (glyph >= 0)
             a->setIcon(ImageList1->icon(glyph));
         if (!key.isEmpty())
             ShortcutDispatcher::setShortcut(a, key);
+        if (handler)
+            connectGuarded(a, &QAction::triggered, this, std::move(handler));
         return a;
     };
 
     File1 = menu("&File", "File related commands");
     FileNewItem = FileNew1;
     File1->addAction(FileNewItem);
-    Options1 = item(File1, "Options", 10, QKeySequence("Ctrl+O"));
+    Options1 = item(File1, "Options", 10, QKeySequence("Ctrl+O"), {});
     Options1->setEnabled(false);
     N1 = File1->addSeparator();
     FileExitItem = FileExit1;
     File1->addAction(FileExitItem);
-    Refresh1 = item(File1, "Refresh", -1, QKeySequence("F5"));
+    Refresh1 = item(File1, "Refresh", -1, QKeySequence("F5"), [this] { Refresh1Click(); });
     Refresh1->setVisible(false);
 
     Edit1 = menu("&Edit", "Edit commands");
     CopyItem = EditCopy1;
     Edit1->addAction(CopyItem);
-    Quicksetfilemask1 = item(Edit1, "Set Default FileMask", -1, QKeySequence("Ctrl+M"));
+    Quicksetfilemask1 = item(Edit1, "Set Default FileMask", -1, QKeySequence("Ctrl+M"),
+                             [this] { Quicksetfilemask1Click(); });
 
     Help1 = menu("&Help", "Help topics");
-    About1 = item(Help1, "About...", -1, {});
+    About1 = item(Help1, "About...", -1, {}, [this] { About1Click(); });
 }
 
 void TSDIAppForm::createToolBar() {
@@ -129,9 +145,11 @@ void TSDIAppForm::createToolBar() {
     ToolButton6 = ToolBar1->addButton(28, ImageList1->icon(12));
     qf::platform::setToolButtonHint(ToolButton6, "Preview");
     ToolButton6->setEnabled(false);
+    connectGuarded(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
     Edit43 = ToolBar1->addButton(51, ImageList1->icon(9));
     qf::platform::setToolButtonHint(Edit43, "Edit");
     Edit43->setEnabled(false);
+    connectGuarded(Edit43, &QToolButton::clicked, this, [this] { Edit43Click(); });
     ToolButton4 = ToolBar1->addSeparator(74, 8);
     ToolButton5 = ToolBar1->addActionButton(82, EditCopy1);
     setHint(ToolButton5, qf::platform::hintOf(EditCopy1));
@@ -145,7 +163,7 @@ void TSDIAppForm::createToolBar() {
     ToolButton3->setAccessibleName(QStringLiteral("Context Help"));
     ToolButton3->setEnabled(false);
     for (QToolButton* bound : {ToolButton9, ToolButton5})
-        bound->setToolTipDuration(2500);
+        bound->setToolTipDuration(qf::platform::kToolTipLifetimeMs);
 }
 
 void TSDIAppForm::createPanes() {
@@ -170,7 +188,6 @@ void TSDIAppForm::createPanes() {
 
     RichEdit1 = new qf::preview::PreviewEdit(client_);
     RichEdit1->setAccessibleName(QStringLiteral("Preview"));
-    qf::platform::applyLightBase(RichEdit1);
     RichEdit1->setGeometry(layout::kPreview);
     setHint(RichEdit1, "This is the preview box");
 
@@ -181,25 +198,35 @@ void TSDIAppForm::createPanes() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1);
+    connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
 void TSDIAppForm::createPopups() {
     const auto glyph = [](const char* name) {
         return QIcon(qf::resources::picture(QStringLiteral("pictures/") + name));
     };
+    const auto command = [this](QMenu* popup, const QIcon& icon, const QString& caption,
+                                std::function<void()> handler) {
+        QAction* a = popup->addAction(icon, caption);
+        connectGuarded(a, &QAction::triggered, this, std::move(handler));
+        return a;
+    };
     PopupMenu1 = new QMenu(this);
-    Preview1 = PopupMenu1->addAction(glyph("popup_preview.png"), "Preview");
+    Preview1 =
+        command(PopupMenu1, glyph("popup_preview.png"), "Preview", [this] { Preview1Click(); });
     PopupMenu1->setDefaultAction(Preview1);
-    Edit2 = PopupMenu1->addAction(glyph("popup_edit.png"), "Edit");
-    New1 = PopupMenu1->addAction(glyph("popup_new.png"), "New");
-    Delete1 = PopupMenu1->addAction(glyph("popup_delete.png"), "Delete");
-    Rename1 = PopupMenu1->addAction("Rename");
+    Edit2 = command(PopupMenu1, glyph("popup_edit.png"), "Edit", [this] { Edit2Click(); });
+    New1 = command(PopupMenu1, glyph("popup_new.png"), "New", [this] { New1Click(); });
+    Delete1 = command(PopupMenu1, glyph("popup_delete.png"), "Delete", [this] { Delete1Click(); });
+    Rename1 = command(PopupMenu1, {}, "Rename", [this] { Rename1Click(); });
     for (QAction* item : {Preview1, Edit2, Delete1, Rename1})
         item->setEnabled(false);
 
     PopupMenu2 = new QMenu(this);
-    CreateDirectory1 = PopupMenu2->addAction("Create Directory");
-    ExploreinWindowsExplorer1 = PopupMenu2->addAction("Explore in Windows Explorer");
+    CreateDirectory1 =
+        command(PopupMenu2, {}, "Create Directory", [this] { CreateDirectory1Click(); });
+    ExploreinWindowsExplorer1 = command(PopupMenu2, {}, "Explore in Windows Explorer",
+                                        [this] { ExploreinWindowsExplorer1Click(); });
 
     const auto attach = [](QWidget* control, QMenu* popup) {
         control->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -226,40 +253,14 @@ void TSDIAppForm::bindHandlers() {
         updateAction(EditCopy1);
     };
 
-    const auto on = [this](QAction* item, void (TSDIAppForm::*handler)()) {
-        connectGuarded(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-    on(FileNew1, &TSDIAppForm::FileNew1Execute);
-    on(FileSave1, &TSDIAppForm::FileSave1Execute);
-    on(FileExit1, &TSDIAppForm::FileExit1Execute);
-    on(Refresh1, &TSDIAppForm::Refresh1Click);
-    on(Quicksetfilemask1, &TSDIAppForm::Quicksetfilemask1Click);
-    on(About1, &TSDIAppForm::About1Click);
-    on(Preview1, &TSDIAppForm::Preview1Click);
-    on(Edit2, &TSDIAppForm::Edit2Click);
-    on(New1, &TSDIAppForm::New1Click);
-    on(Delete1, &TSDIAppForm::Delete1Click);
-    on(Rename1, &TSDIAppForm::Rename1Click);
-    on(CreateDirectory1, &TSDIAppForm::CreateDirectory1Click);
-    on(ExploreinWindowsExplorer1, &TSDIAppForm::ExploreinWindowsExplorer1Click);
-    using qf::platform::EditControl;
-    const auto onTarget = [this](QAction* action, void (EditControl::*operation)()) {
-        connectGuarded(action, &QAction::triggered, this, [this, operation] {
-            if (EditControl* target = editTarget())
-                (target->*operation)();
-        });
-    };
-    onTarget(EditCut1, &EditControl::cutSelection);
-    onTarget(EditCopy1, &EditControl::copySelection);
-    onTarget(EditPaste1, &EditControl::pasteClipboard);
-    connectGuarded(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
-    connectGuarded(Edit43, &QToolButton::clicked, this, [this] { Edit43Click(); });
-    connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-
     DriveComboBox1->onChange = [this] { DriveComboBox1Change(); };
     DirectoryOutline1->onChange = [this] { DirectoryOutline1Change(); };
     FileListBox1->onClick = [this] { FileListBox1Click(); };
     FileListBox1->onDblClick = [this] { FileListBox1DblClick(); };
+}
+
+QString TSDIAppForm::caption(const QString& subject) {
+    return QStringLiteral("Quillfen - ") + subject;
 }
 
 void TSDIAppForm::setTabOrder() {

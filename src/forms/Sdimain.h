@@ -129,6 +129,8 @@ private:
     void createPanes();
     void createPopups();
     void bindHandlers();
+    // The window's caption: the program's name, then what the window is at.
+    static QString caption(const QString& subject);
     void setTabOrder();
     void layOutClient();
 

@@ -27,8 +27,7 @@ void TSDIAppForm::FileListBox1Click() {
     Delete1->setEnabled(true);
     Rename1->setEnabled(true);
     ToolButton6->setEnabled(true);
-    setWindowTitle(QStringLiteral("Quillfen - ") +
-                   qf::platform::toDisplay(FileListBox1->fileName()));
+    setWindowTitle(caption(qf::platform::toDisplay(FileListBox1->fileName())));
 }
 
 void TSDIAppForm::FormResize() {

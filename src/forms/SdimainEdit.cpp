@@ -9,8 +9,8 @@ void TSDIAppForm::Edit43Click() {
     // The editor is looked for, and runs, in the start-up directory: switching the list there
     // makes it the current directory for the moment of the start.
     FileListBox1->setFileName(StartDirectory);
-    // A missing editor is not reported.
-    qf::host::startProgram("durirudo", file);
+    // A missing editor, or one that cannot be started, is not reported.
+    static_cast<void>(qf::host::startProgram("durirudo", file));
     FileListBox1->setFileName(listDirectory);
 }
 

@@ -21,9 +21,10 @@ void bringUp(QWidget* window) {
 void TSDIAppForm::Delete1Click() {
     const std::string question =
         "Are you sure that you want to delete this file?\r\r" + FileListBox1->fileName();
-    // Every failure is silent, and the list is read again whatever the answer.
+    // Every failure is silent, and the list is read again whatever the answer: what could not be
+    // deleted is still listed.
     if (qf::platform::askYesNo(question, "Confirm Delete"))
-        qf::host::removeFile(FileListBox1->fileName());
+        static_cast<void>(qf::host::removeFile(FileListBox1->fileName()));
     FileListBox1->rereadList();
 }
 

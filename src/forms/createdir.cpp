@@ -1,13 +1,11 @@
 #include "forms/createdir.h"
 
+#include "forms/DialogSetUp.h"
 #include "forms/Sdimain.h"
 #include "host/FileOps.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/text/DisplayText.h"
-#include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
-#include "platform/window/Placement.h"
-#include "platform/window/WindowOwner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +14,8 @@
 TCreateDirect* CreateDirect = nullptr;
 
 TCreateDirect::TCreateDirect(QWidget* parent) : QWidget(parent, Qt::Dialog) {
-    setWindowTitle(QStringLiteral("Create Directory"));
-    setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    createComponents();
-    qf::platform::belongToShownWindow(this);
-    qf::platform::placeAtDesignFrame(this, QRect(280, 164, 321, 90));
+    qf::forms::setUpDialog(this, QStringLiteral("Create Directory"), QRect(280, 164, 321, 90),
+                           [this] { createComponents(); });
 }
 
 void TCreateDirect::createComponents() {

@@ -1,14 +1,12 @@
 #include "forms/renamer.h"
 
+#include "forms/DialogSetUp.h"
 #include "forms/Sdimain.h"
 #include "host/FileOps.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/text/DisplayText.h"
-#include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
-#include "platform/window/Placement.h"
-#include "platform/window/WindowOwner.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,11 +19,8 @@ TForm1* Form1 = nullptr;
 using qf::platform::connectGuarded;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Dialog) {
-    setWindowTitle(QStringLiteral("Rename"));
-    setFont(qf::platform::pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    createComponents();
-    qf::platform::belongToShownWindow(this);
-    qf::platform::placeAtDesignFrame(this, QRect(192, 110, 405, 120));
+    qf::forms::setUpDialog(this, QStringLiteral("Rename"), QRect(192, 110, 405, 120),
+                           [this] { createComponents(); });
 }
 
 void TForm1::createComponents() {
@@ -71,8 +66,9 @@ void TForm1::Button1Click() {
     const std::string oldPath = SDIAppForm->FileListBox1->fileName();
     const std::string newPath = qf::host::joinPath(SDIAppForm->DirectoryOutline1->directory(),
                                                    qf::platform::fromTyped(Edit2->text()));
-    // A refused name changes nothing on disk and is not reported.
-    qf::host::renameNoReplace(oldPath, newPath);
+    // A refused name changes nothing on disk and is not reported: the lists read afterwards
+    // still show the old name.
+    static_cast<void>(qf::host::renameNoReplace(oldPath, newPath));
     SDIAppForm->DirectoryOutline1->paintPending();
     SDIAppForm->DirectoryOutline1->refresh();
     SDIAppForm->FileListBox1->rereadList();

@@ -81,12 +81,11 @@ CurrentDirectoryRestorer::CurrentDirectoryRestorer()
     : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 CurrentDirectoryRestorer::~CurrentDirectoryRestorer() {
-    if (fd_ < 0)
+    if (!fd_.isOpen())
         return;
     // Nothing sensible is left to do when the way back is refused; the caller's next step
     // makes a directory of its own current anyway.
-    [[maybe_unused]] const int ignored = ::fchdir(fd_);
-    ::close(fd_);
+    [[maybe_unused]] const int ignored = ::fchdir(fd_.get());
 }
 
 } // namespace qf::host

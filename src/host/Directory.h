@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/DirectoryStream.h"
+#include "host/FileDescriptor.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ public:
     CurrentDirectoryRestorer& operator=(const CurrentDirectoryRestorer&) = delete;
 
 private:
-    int fd_;
+    FileDescriptor fd_;
 };
 
 } // namespace qf::host

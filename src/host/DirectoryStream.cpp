@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qf::host {
 
@@ -20,11 +19,11 @@ bool isDotOrDotDot(const char* name) {
 constexpr std::size_t kBufferSize = 32 * 1024;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-int openChecked(int parentFd, const char* name, const std::string& path) {
+FileDescriptor openChecked(int parentFd, const char* name, const std::string& path) {
     const int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0)
         throwIoError(errno, path);
-    return fd;
+    return FileDescriptor(fd);
 }
 
 } // namespace
@@ -43,14 +42,10 @@ DirectoryStream::DirectoryStream(const std::string& path)
 DirectoryStream::DirectoryStream(int parentFd, const char* name)
     : buffer_(new char[kBufferSize]), fd_(openChecked(parentFd, name, {})) {}
 
-DirectoryStream::~DirectoryStream() {
-    ::close(fd_);
-}
-
 bool DirectoryStream::next(Entry& entry) {
     for (;;) {
         if (at_ == filled_) {
-            const ssize_t got = ::getdents64(fd_, buffer_.get(), kBufferSize);
+            const ssize_t got = ::getdents64(fd_.get(), buffer_.get(), kBufferSize);
             if (got < 0)
                 throwIoError(errno, path_);
             if (got == 0)
@@ -91,7 +86,7 @@ EntryKind DirectoryStream::kindOf(const Entry& entry) const {
 }
 
 int DirectoryStream::fd() const {
-    return fd_;
+    return fd_.get();
 }
 
 } // namespace qf::host

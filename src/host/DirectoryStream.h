@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/FileDescriptor.h"
+
 #include <cstddef>
 #include <dirent.h>
 #include <memory>
@@ -24,7 +26,6 @@ public:
     // Opens name inside the directory open on parentFd, following links, without building its
     // path. Raises IoError.
     DirectoryStream(int parentFd, const char* name);
-    ~DirectoryStream();
     DirectoryStream(const DirectoryStream&) = delete;
     DirectoryStream& operator=(const DirectoryStream&) = delete;
 
@@ -41,7 +42,7 @@ public:
 
 private:
     std::unique_ptr<char[]> buffer_; // made first, so that a failure to make it leaks no descriptor
-    int fd_;
+    FileDescriptor fd_;
     std::string path_;
     std::size_t filled_ = 0; // bytes the last read put in the buffer
     std::size_t at_ = 0;     // where the next entry starts

@@ -1,6 +1,6 @@
 #include "host/ProcessStart.h"
 
-#include "host/TextFile.h"
+#include "host/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -100,7 +100,8 @@ bool startDetached(const std::string& program, const std::string& argument) {
         }
         ::_exit(0);
     }
-    reportWrite.close();
+    // Only this process's copy of the write end goes; the child's copy carries the report.
+    static_cast<void>(reportWrite.close());
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }

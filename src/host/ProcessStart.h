@@ -17,10 +17,10 @@ std::string findProgram(const std::string& name, const std::string& ownPrograms)
 // Starts program with exactly one argument, the bytes unchanged and never through a shell, in
 // the current directory. The program runs on by itself: nothing waits for it, and it never
 // becomes a zombie of this process. False when it could not be started.
-bool startDetached(const std::string& program, const std::string& argument);
+[[nodiscard]] bool startDetached(const std::string& program, const std::string& argument);
 
 // findProgram with Quillfen's own programs last, then startDetached; false when the name stands
 // for no program.
-bool startProgram(const std::string& name, const std::string& argument);
+[[nodiscard]] bool startProgram(const std::string& name, const std::string& argument);
 
 } // namespace qf::host

@@ -1,6 +1,7 @@
 // The drive facts of the running system.
 #include "host/Directory.h"
 #include "host/Drives.h"
+#include "host/FileDescriptor.h"
 #include "host/IoError.h"
 #include "host/TextFile.h"
 #include "host/UserFolders.h"

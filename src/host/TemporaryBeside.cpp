@@ -22,7 +22,11 @@ constexpr std::size_t uniqueLength = 6; // the Xs mkostemp fills in
 // begins with.
 std::pair<std::string, std::string> folderAndPrefix(const std::string& path) {
     const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
-    return {path.substr(0, nameStart), "." + path.substr(nameStart) + "."};
+    // Built by appending: GCC 12 at -O3 takes "." + a temporary string for an overlapping copy
+    // (-Wrestrict, GCC bug 105329).
+    std::string prefix(1, '.');
+    prefix.append(path, nameStart).push_back('.');
+    return {path.substr(0, nameStart), std::move(prefix)};
 }
 
 bool isLetterOrDigit(char c) {

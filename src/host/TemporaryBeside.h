@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/TextFile.h"
+#include "host/FileDescriptor.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ struct TemporaryBeside {
     FileDescriptor lock;
 };
 
-TemporaryBeside makeTemporaryBeside(const std::string& path);
+[[nodiscard]] TemporaryBeside makeTemporaryBeside(const std::string& path);
 
 // Removes the temporaries of path that nobody holds. Nothing else is touched: other names, a
 // name of that shape that is not a regular file, a temporary whose writer still runs. Errors

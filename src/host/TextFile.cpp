@@ -47,32 +47,6 @@ std::size_t lineStop(const std::string& buffer, std::size_t from) {
 
 } // namespace
 
-FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    close();
-}
-
-int FileDescriptor::close() {
-    if (fd_ < 0)
-        return 0;
-    // The descriptor is gone after close() whatever it returns, so it is never retried.
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result < 0 ? errno : 0;
-}
-
 // Only a regular file is read as text. A FIFO makes the reader wait on whichever program holds
 // its other end, for ever if that program writes nothing; a device such as /dev/zero never
 // ends; a directory or a socket holds no text. Each is refused as access denied, before it is
@@ -208,7 +182,8 @@ void TextWriter::close() {
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         throwIoError(errno, path_);
     temporary_.clear();
-    temporaryLock_.close();
+    // The new text has its name: the lock only has to go, and goes however its close ends.
+    static_cast<void>(temporaryLock_.close());
 }
 
 std::string readSmallFile(const std::string& path, std::size_t limit) {

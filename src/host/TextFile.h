@@ -1,28 +1,10 @@
 #pragma once
 
+#include "host/FileDescriptor.h"
+
 #include <string>
 
 namespace qf::host {
-
-// Owns an open file descriptor and closes it when dropped.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    // Closes now and returns the errno of a failed close, or 0.
-    int close();
-
-private:
-    int fd_ = -1;
-};
 
 // A text file opened for reading: bytes as they are on disk, lines ended by CR (a CR LF pair
 // counts as one line end), and a Ctrl+Z marking the end of the text.

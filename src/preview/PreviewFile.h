@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/TextFile.h"
+#include "host/FileDescriptor.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,5 @@
 #include "preview/PreviewText.h"
 
-#include "preview/PreviewFile.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -94,14 +92,6 @@ PreviewText PreviewText::fromBytes(std::string_view raw) {
     PreviewText text;
     text.append(raw);
     text.finish();
-    return text;
-}
-
-PreviewText PreviewText::load(const std::string& path) {
-    PreviewFile file(path);
-    PreviewText text;
-    while (!file.readInto(text, 1 << 20)) {
-    }
     return text;
 }
 

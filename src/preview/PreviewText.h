@@ -4,7 +4,6 @@
 #include "preview/LineStarts.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace qf::preview {
@@ -23,8 +22,6 @@ public:
 
     // The text of raw file bytes.
     static PreviewText fromBytes(std::string_view raw);
-    // Reads a regular file at once, as PreviewFile reads it.
-    static PreviewText load(const std::string& path);
 
     // Makes room for a text of bytes, so that growing up to there never moves it. Raises
     // std::bad_alloc.

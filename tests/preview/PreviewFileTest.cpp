@@ -1,5 +1,6 @@
 #include "preview/PreviewFile.h"
 
+#include "preview/LoadText.h"
 #include "preview/PreviewText.h"
 #include "support/AppendingWriter.h"
 #include "support/TempDir.h"
@@ -13,6 +14,7 @@
 
 using qf::preview::PreviewFile;
 using qf::preview::PreviewText;
+using qf::preview::test::loadText;
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST_F(PreviewFileTest, AFileThatKeepsGrowingIsReadAsItWasWhenOpened) {
     writeFile("log.cs", held);
     qf::test::AppendingWriter writer(path("log.cs"));
 
-    const PreviewText text = PreviewText::load(path("log.cs"));
+    const PreviewText text = loadText(path("log.cs"));
     writer.waitUntilLongerThan(held.size());
     EXPECT_TRUE(text.text() == PreviewText::fromBytes(held).text());
 }
@@ -130,7 +132,7 @@ TEST_F(PreviewFileTest, AFileThatKeepsGrowingIsReadAsItWasWhenOpened) {
 // Files under /proc tell no size and are read to their end; one that has no end in practice is
 // read up to a bound, rather than until memory runs out.
 TEST_F(PreviewFileTest, FilesThatTellNoSize) {
-    const PreviewText status = PreviewText::load("/proc/self/status");
+    const PreviewText status = loadText("/proc/self/status");
     EXPECT_NE(status.text().find("Name:"), std::string_view::npos);
     EXPECT_EQ(status.text().substr(status.size() - 2), "\r\n");
 
@@ -150,7 +152,7 @@ TEST_F(PreviewFileTest, FileThatHoldsLessThanItsSize) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || st.st_size != 4096)
         GTEST_SKIP() << file << " is not here";
-    const PreviewText text = PreviewText::load(file);
+    const PreviewText text = loadText(file);
     EXPECT_GT(text.size(), 0u);
     EXPECT_LT(text.size(), 4096u);
 }

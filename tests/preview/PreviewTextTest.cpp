@@ -2,6 +2,7 @@
 
 #include "host/IoError.h"
 #include "preview/LineStarts.h"
+#include "preview/LoadText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 using qf::preview::PreviewText;
+using qf::preview::test::loadText;
 
 namespace {
 
@@ -132,12 +134,12 @@ TEST_F(PreviewTextFile, LoadedFileMatchesItsBytes) {
     big += "z";
     for (const std::string& bytes : {raw, big}) {
         writeFile("f.cs", bytes);
-        const PreviewText loaded = PreviewText::load(path("f.cs"));
+        const PreviewText loaded = loadText(path("f.cs"));
         const PreviewText expected = PreviewText::fromBytes(bytes);
         EXPECT_EQ(loaded.text(), expected.text());
         EXPECT_EQ(lineStarts(loaded), lineStarts(expected));
     }
-    EXPECT_EQ(PreviewText::load(path("f.cs")).lineCount(), 3u);
+    EXPECT_EQ(loadText(path("f.cs")).lineCount(), 3u);
 }
 
 TEST_F(PreviewTextFile, CannotOpen) {
@@ -150,7 +152,7 @@ TEST_F(PreviewTextFile, CannotOpen) {
         paths.push_back(path("locked.cs"));
     for (const std::string& p : paths) {
         try {
-            PreviewText::load(p);
+            loadText(p);
             ADD_FAILURE() << "loaded " << p;
         } catch (const qf::host::IoError& e) {
             ADD_FAILURE() << "I/O error instead of an open failure: " << e.what();

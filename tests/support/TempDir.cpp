@@ -42,7 +42,8 @@ void removeContents(int folder) {
             ::unlinkat(folder, name.c_str(), 0);
             continue;
         }
-        ::fchmodat(folder, name.c_str(), 0700, 0); // a test may have locked it
+        // A test may have locked it; if it stays locked, removing it fails below all the same.
+        [[maybe_unused]] const int unlocked = ::fchmodat(folder, name.c_str(), 0700, 0);
         const int sub =
             ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sub >= 0) {

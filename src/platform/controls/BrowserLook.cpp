@@ -9,11 +9,11 @@
 namespace qf::platform {
 
 QColor browserInk() {
-    return QColor(0x00, 0x00, 0x80); // navy
+    return navy();
 }
 
 void applyBrowserLook(QWidget* control) {
-    control->setFont(pixelFont(QStringLiteral("Times New Roman"), 13));
+    control->setFont(browserFont());
     QPalette colours = control->palette();
     // Text for entries, window text for labels and button text for the closed drop-down.
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})

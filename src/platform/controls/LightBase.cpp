@@ -14,10 +14,14 @@ bool isInk(QPalette::ColorRole role) {
 
 } // namespace
 
+QColor navy() {
+    return QColor(0, 0, 128);
+}
+
 QPalette lightBasePalette() {
     // Generated from a light face: black text, white base, navy highlight with white text.
     QPalette light(QColor(240, 240, 240));
-    light.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    light.setColor(QPalette::Highlight, navy());
     light.setColor(QPalette::HighlightedText, Qt::white);
     light.setColor(QPalette::PlaceholderText, QColor(96, 96, 96));
     return light;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 class QPalette;
 class QWidget;
 
@@ -14,5 +16,8 @@ void applyLightBase(QWidget* control);
 
 // The light base itself: black text on white, a light grey face, white on navy for selections.
 QPalette lightBasePalette();
+
+// The design's navy: the browser's ink and the ground of selections.
+QColor navy();
 
 } // namespace qf::platform

@@ -16,8 +16,7 @@ constexpr int kPageTop = 24;
 
 TabbedNotebook::TabbedNotebook(QWidget* parent)
     : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
-    QFont tabFont = pixelFont(QStringLiteral("MS Sans Serif"), 11);
-    tabs_->setFont(tabFont);
+    tabs_->setFont(dialogFont());
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->setFocusPolicy(Qt::TabFocus);

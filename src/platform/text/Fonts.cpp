@@ -8,11 +8,10 @@
 
 namespace qf::platform {
 
-void installFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-}
+namespace {
+
+const auto kSerif = QStringLiteral("Times New Roman");
+const auto kSans = QStringLiteral("MS Sans Serif");
 
 QFont pixelFont(const QString& family, int pixels) {
     QFont font(family);
@@ -21,6 +20,25 @@ QFont pixelFont(const QString& family, int pixels) {
     font.setBold(false);
     font.setItalic(false);
     return font;
+}
+
+} // namespace
+
+void installFontSubstitutes() {
+    QFont::insertSubstitution(kSerif, QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(kSans, QStringLiteral("Liberation Sans"));
+}
+
+QFont dialogFont() {
+    return pixelFont(kSans, 11);
+}
+
+QFont systemFont() {
+    return pixelFont(kSans, 13);
+}
+
+QFont browserFont() {
+    return pixelFont(kSerif, 13);
 }
 
 QString installedFamily(const QString& family) {

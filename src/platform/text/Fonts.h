@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
 
 namespace qf::platform {
 
@@ -9,8 +8,14 @@ namespace qf::platform {
 // Liberation faces stand in where those are not installed.
 void installFontSubstitutes();
 
-// A font of the family at a character height in pixels, as the window designs give them.
-QFont pixelFont(const QString& family, int pixels);
+// The design's fonts, each made here only, at a character height in pixels as the window
+// designs give them.
+// The dialogs, the splash's credits and the notebook's tabs: MS Sans Serif at 11 pixels.
+QFont dialogFont();
+// The main window's own text (bold there) and the splash's heading: MS Sans Serif at 13 pixels.
+QFont systemFont();
+// The drive selector, the tree, the file list and the preview: Times New Roman at 13 pixels.
+QFont browserFont();
 
 // The installed family that a font of the family is drawn in when it does not merge in other
 // fonts for missing characters: the family itself if installed, else its first installed

@@ -1,5 +1,7 @@
 #include "platform/window/AppStyle.h"
 
+#include "platform/window/Hints.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 
@@ -14,7 +16,7 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
-            return 500;
+            return kToolTipDelayMs;
         // Disabled menu items are highlighted too, so that their hint replaces the last one.
         if (hint == SH_Menu_AllowActiveAndDisabled)
             return 1;

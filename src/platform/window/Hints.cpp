@@ -42,7 +42,7 @@ void setToolButtonHint(QWidget* button, const QString& hint) {
     // A glyph-only button has no text to be read by; its tooltip names it.
     button->setAccessibleName(hintShortPart(hint));
     button->setToolTip(hintShortPart(hint));
-    button->setToolTipDuration(2500);
+    button->setToolTipDuration(kToolTipLifetimeMs);
 }
 
 } // namespace qf::platform

@@ -1,6 +1,7 @@
 #include "preview/view/PreviewEdit.h"
 
 #include "host/Windows1252.h"
+#include "platform/controls/LightBase.h"
 #include "platform/text/Fonts.h"
 #include "platform/window/ErrorBox.h"
 #include "preview/PreviewFile.h"
@@ -27,7 +28,7 @@ namespace qf::preview {
 namespace {
 
 QFont previewFont() {
-    QFont font = platform::pixelFont(QStringLiteral("Times New Roman"), 13);
+    QFont font = platform::browserFont();
     font.setStyleHint(QFont::Serif);
     // Characters stand where the advance table puts them; kerning would move them.
     font.setKerning(false);
@@ -97,11 +98,9 @@ PreviewEdit::PreviewEdit(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
+    // Black and blue are drawn whatever the desktop's palette, so they stand on the light base.
+    platform::applyLightBase(this);
     viewport()->setAutoFillBackground(true);
-    QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    viewport()->setPalette(colours);
     viewport()->setBackgroundRole(QPalette::Base);
     // Steps run whenever the loop has dealt with what came before, so a click or a key during a
     // load is answered within a step.

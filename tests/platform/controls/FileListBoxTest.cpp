@@ -280,7 +280,11 @@ TEST_F(FileListBoxTest, HundredThousandFiles) {
     makeDir("many");
     setCurrentDirectory(path("many"));
     for (int i = 0; i < 100000; ++i) {
-        const std::string name = "f" + std::to_string(i) + (i % 2 ? ".cs" : ".dat");
+        // Appended, not "f" + a temporary: GCC 12 at -O3 takes that for an overlapping copy (GCC
+        // bug 105329).
+        std::string name = "f";
+        name += std::to_string(i);
+        name += i % 2 ? ".cs" : ".dat";
         const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
@@ -300,7 +304,8 @@ TEST_F(FileListBoxTest, HundredThousandFiles) {
 
 TEST_F(FileListBoxTest, TheHourglassComesFromTheHundredAndFirstName) {
     for (int count : {100, 101}) {
-        const std::string dir = "n" + std::to_string(count);
+        std::string dir = "n";
+        dir += std::to_string(count);
         for (int i = 0; i < count; ++i)
             writeFile(dir + "/" + std::to_string(i) + ".cs");
         int shown = 0;
