@@ -74,6 +74,9 @@ private:
 TEST_P(DesktopPalette, TreeRowsKeepTheirNavyOnTheLightBase) {
     start();
     auto* tree = SDIAppForm->DirectoryOutline1;
+    // The tree brings the current row's name into view, which may scroll shallow rows' names
+    // off the left edge; every row's ink is wanted here.
+    tree->horizontalScrollBar()->setValue(0);
     const QImage image = shot(tree->viewport());
     const int rowHeight = qf::platform::DirectoryOutline::rowHeight;
     const auto rows = tree->rows();

@@ -54,8 +54,8 @@ bite 'the bottom layer reaching up' src/host/FileOps.cpp '#include "forms/Sdimai
 bite 'the text core reaching its view' src/preview/PreviewText.h \
     '#include "preview/view/PreviewEdit.h"' \
     'src/preview/PreviewText.h: includes "preview/view/PreviewEdit.h" of preview/view, which preview may not use'
-bite 'the entry skipping the windows' src/app/Sdiapp.cpp '#include "host/FileOps.h"' \
-    'src/app/Sdiapp.cpp: includes "host/FileOps.h" of host, which app may not use'
+bite 'the entry skipping the windows' src/app/Sdiapp.cpp '#include "preview/view/PreviewEdit.h"' \
+    'src/app/Sdiapp.cpp: includes "preview/view/PreviewEdit.h" of preview/view, which app may not use'
 bite 'a header that is nowhere' src/settings/MaskFile.cpp '#include "settings/Gone.h"' \
     'src/settings/MaskFile.cpp: includes "settings/Gone.h", which is no header of the source tree'
 bite 'a link line beyond the row' src/host/CMakeLists.txt \

@@ -54,25 +54,27 @@ TEST_F(Fonts, InstalledFamilyIsTheFamilyOrItsFirstInstalledSubstitute) {
 
 TEST_F(Fonts, TheInstalledFamilyDrawsTheSamePixelsAsTheDesignFamily) {
     struct Case {
-        const char* family;
-        int pixels;
+        QFont font;
         bool italic;
     };
     const Case cases[] = {
-        {"MS Sans Serif", 11, false},   {"MS Sans Serif", 13, true},   {"MS Sans Serif", 13, false},
-        {"Times New Roman", 13, false}, {"Times New Roman", 13, true},
+        {qf::platform::dialogFont(), false}, {qf::platform::systemFont(), true},
+        {qf::platform::systemFont(), false}, {qf::platform::browserFont(), false},
+        {qf::platform::browserFont(), true},
     };
     const QString text = QStringLiteral("This was made by : R o w a n   H a l e, Ted");
     for (const Case& c : cases) {
-        if (installed(c.family))
+        const QString family = c.font.family();
+        if (installed(family))
             continue; // the design face itself: nothing stands in
-        QFont design = qf::platform::pixelFont(c.family, c.pixels);
+        QFont design = c.font;
         design.setItalic(c.italic);
         QFont resolved = design;
-        resolved.setFamily(qf::platform::installedFamily(c.family));
-        EXPECT_NE(resolved.family(), design.family()) << c.family;
-        EXPECT_EQ(QFontInfo(resolved).family(), QFontInfo(design).family()) << c.family;
-        EXPECT_EQ(drawn(resolved, text), drawn(design, text)) << c.family << " " << c.pixels;
+        resolved.setFamily(qf::platform::installedFamily(family));
+        EXPECT_NE(resolved.family(), design.family()) << family.toStdString();
+        EXPECT_EQ(QFontInfo(resolved).family(), QFontInfo(design).family()) << family.toStdString();
+        EXPECT_EQ(drawn(resolved, text), drawn(design, text))
+            << family.toStdString() << " " << design.pixelSize();
     }
 }
 
