@@ -1,6 +1,7 @@
 // GLib's headers use names Qt defines as macros, so this file includes no Qt.
 #include "platform/window/FileManager.h"
 
+#include <dlfcn.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <memory>
@@ -12,14 +13,63 @@ namespace {
 
 constexpr const char* kFolderType = "inode/directory";
 
+// The calls Explore makes, under the names this file gives them.
+#define QF_GIO_CALLS(X)                                                                            \
+    X(objectRef, g_object_ref)                                                                     \
+    X(objectUnref, g_object_unref)                                                                 \
+    X(typeCheckInstanceIsA, g_type_check_instance_is_a)                                            \
+    X(desktopAppInfoGetType, g_desktop_app_info_get_type)                                          \
+    X(desktopAppInfoGetCategories, g_desktop_app_info_get_categories)                              \
+    X(appInfoGetDefaultForType, g_app_info_get_default_for_type)                                   \
+    X(appInfoGetAllForType, g_app_info_get_all_for_type)                                           \
+    X(appInfoGetExecutable, g_app_info_get_executable)                                             \
+    X(appInfoGetId, g_app_info_get_id)                                                             \
+    X(appInfoLaunch, g_app_info_launch)                                                            \
+    X(fileNewForPath, g_file_new_for_path)                                                         \
+    X(listFreeFull, g_list_free_full)                                                              \
+    X(clearError, g_clear_error)
+
+// GIO is loaded when a folder is first opened, not linked: its libraries cost every start about
+// a millisecond before the splash can show, and most runs never open a folder. Only the
+// declarations come from GIO's headers; each call goes through the address looked up here.
+class Gio {
+public:
+    static const Gio* get() {
+        static const Gio loaded;
+        return loaded.complete_ ? &loaded : nullptr;
+    }
+
+#define QF_GIO_MEMBER(member, name) decltype(&::name) member = nullptr;
+    QF_GIO_CALLS(QF_GIO_MEMBER)
+#undef QF_GIO_MEMBER
+
+private:
+    Gio() {
+        // Never closed: the type system it registers must outlive every object it made.
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        complete_ = true;
+        const auto find = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            complete_ = complete_ && call;
+        };
+#define QF_GIO_FIND(member, name) find(member, #name);
+        QF_GIO_CALLS(QF_GIO_FIND)
+#undef QF_GIO_FIND
+    }
+
+    bool complete_ = false;
+};
+
 struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(GAppInfo* object) const { Gio::get()->objectUnref(object); }
 };
 using AppInfo = std::unique_ptr<GAppInfo, ObjectUnref>;
 
 // Quillfen, or its folder launcher, under whatever entry names it.
-bool startsQuillfen(GAppInfo* app) {
-    const char* executable = g_app_info_get_executable(app);
+bool startsQuillfen(const Gio& gio, GAppInfo* app) {
+    const char* executable = gio.appInfoGetExecutable(app);
     if (!executable)
         return false;
     std::string_view name = executable;
@@ -29,10 +79,12 @@ bool startsQuillfen(GAppInfo* app) {
 
 // Other programs claim folders too (editors, disk-usage viewers); only an entry in the
 // FileManager category stands in for the default.
-bool isFileManager(GAppInfo* app) {
-    if (!G_IS_DESKTOP_APP_INFO(app))
+bool isFileManager(const Gio& gio, GAppInfo* app) {
+    auto* instance = reinterpret_cast<GTypeInstance*>(app);
+    if (!gio.typeCheckInstanceIsA(instance, gio.desktopAppInfoGetType()))
         return false;
-    const char* categories = g_desktop_app_info_get_categories(G_DESKTOP_APP_INFO(app));
+    const char* categories =
+        gio.desktopAppInfoGetCategories(reinterpret_cast<GDesktopAppInfo*>(app));
     if (!categories)
         return false;
     const std::string_view list = categories;
@@ -47,41 +99,47 @@ bool isFileManager(GAppInfo* app) {
     return false;
 }
 
-AppInfo chooseFolderHandler() {
-    AppInfo chosen(g_app_info_get_default_for_type(kFolderType, FALSE));
-    if (chosen && !startsQuillfen(chosen.get()))
+AppInfo chooseFolderHandler(const Gio& gio) {
+    AppInfo chosen(gio.appInfoGetDefaultForType(kFolderType, FALSE));
+    if (chosen && !startsQuillfen(gio, chosen.get()))
         return chosen;
     chosen.reset();
-    GList* all = g_app_info_get_all_for_type(kFolderType);
+    GList* all = gio.appInfoGetAllForType(kFolderType);
     for (GList* item = all; item; item = item->next) {
         auto* app = static_cast<GAppInfo*>(item->data);
-        if (!startsQuillfen(app) && isFileManager(app)) {
-            chosen.reset(G_APP_INFO(g_object_ref(app)));
+        if (!startsQuillfen(gio, app) && isFileManager(gio, app)) {
+            chosen.reset(static_cast<GAppInfo*>(gio.objectRef(app)));
             break;
         }
     }
-    g_list_free_full(all, g_object_unref);
+    gio.listFreeFull(all, gio.objectUnref);
     return chosen;
 }
 
 } // namespace
 
 std::string folderHandler() {
-    const AppInfo app = chooseFolderHandler();
-    const char* id = app ? g_app_info_get_id(app.get()) : nullptr;
+    const Gio* gio = Gio::get();
+    if (!gio)
+        return "";
+    const AppInfo app = chooseFolderHandler(*gio);
+    const char* id = app ? gio->appInfoGetId(app.get()) : nullptr;
     return id ? id : "";
 }
 
 bool openInFileManager(const std::string& directory) {
-    const AppInfo app = chooseFolderHandler();
+    const Gio* gio = Gio::get();
+    if (!gio)
+        return false;
+    const AppInfo app = chooseFolderHandler(*gio);
     if (!app)
         return false;
-    GFile* folder = g_file_new_for_path(directory.c_str());
+    GFile* folder = gio->fileNewForPath(directory.c_str());
     GList files{folder, nullptr, nullptr};
     GError* error = nullptr;
-    const bool started = g_app_info_launch(app.get(), &files, nullptr, &error);
-    g_clear_error(&error);
-    g_object_unref(folder);
+    const bool started = gio->appInfoLaunch(app.get(), &files, nullptr, &error);
+    gio->clearError(&error);
+    gio->objectUnref(folder);
     return started;
 }
 
