@@ -5,6 +5,7 @@
 # action needs, as a ratio. The actions run in the real window set (quillfen-bench fsops).
 # Needs /dev/fuse and the Debian packages python3-fusepy and fuse3; exits 77 without them.
 # Usage: bench/fsops.sh [path/to/quillfen-bench] [seconds of delay per operation, default 0]
+# With FSOPS_TRACE=1 it prints every operation of each action, with its path, as well.
 source "$(dirname "$0")/common.sh"
 delay="${2:-0}"
 python=/usr/bin/python3
@@ -54,7 +55,7 @@ fs=$!
 # Unmounted before the temporary directory goes, so that nothing is removed through the mount.
 trap 'fusermount3 -u "$mnt" 2>/dev/null || fusermount3 -uz "$mnt" 2>/dev/null; wait "$fs";
       rm -rf --one-file-system "$dir"' EXIT
-until grep -q " ${mnt//\\/\\\\} .* fuse.sshfs " /proc/self/mountinfo; do
+until grep -qF " $mnt " /proc/self/mountinfo; do
     kill -0 "$fs" 2>/dev/null || { cat "$dir/fs.log" >&2; exit 1; }
     sleep 0.05
 done
@@ -68,60 +69,75 @@ counts() {
     done
 }
 
-actions=()
-coproc driver { "$bench" fsops "$mnt" missions big.cs 2>"$dir/driver.log"; }
-# bash forgets a coprocess's id once it has ended.
-driver_pid=$driver_PID
-while read -r -u "${driver[0]}" mark action; do
-    if [[ $mark == begin ]]; then
-        # A user's next action comes later than the 1 s the kernel keeps names and attributes.
-        sleep 1.5
-        counts "$dir/counts/before.json"
-    else
-        # A closed file's release reaches the file system after close() has returned.
-        sleep 0.3
-        counts "$dir/counts/${#actions[@]}.json"
-        actions+=("$action")
-    fi
-    echo go >&"${driver[1]}"
-done
-wait "$driver_pid" || {
-    echo "fsops: quillfen-bench fsops failed" >&2
-    cat "$dir/driver.log" >&2
-    exit 1
+# One run of the actions, the counts of the action numbered i in $dir/counts/$1-i.json.
+run_actions() {
+    local mark action i=0
+    actions=()
+    coproc driver { "$bench" fsops "$mnt" missions big.cs 2>"$dir/driver.log"; }
+    # bash forgets a coprocess's id once it has ended.
+    local driver_pid=$driver_PID
+    while read -r -u "${driver[0]}" mark action; do
+        if [[ $mark == begin ]]; then
+            # A user's next action comes later than the 1 s the kernel keeps names and
+            # attributes.
+            sleep 1.5
+            counts "$dir/counts/before.json"
+        else
+            # A closed file's release reaches the file system after close() has returned.
+            sleep 0.3
+            counts "$dir/counts/$1-$((i++)).json"
+            actions+=("$action")
+        fi
+        echo go >&"${driver[1]}"
+    done
+    wait "$driver_pid" || {
+        echo "fsops: quillfen-bench fsops failed" >&2
+        cat "$dir/driver.log" >&2
+        exit 1
+    }
 }
+# The kernel's caches make a count vary by an operation or two from run to run.
+runs=3
+for ((run = 0; run < runs; ++run)); do
+    run_actions "$run"
+done
 
 echo "load: $(uptime)"
-"$python" - "$dir/counts" "${actions[@]}" <<'PY'
+"$python" - "$dir/counts" "$runs" "${FSOPS_TRACE:-}" "${actions[@]}" <<'PY'
 import json, math, sys
-folder, actions = sys.argv[1], sys.argv[2:]
+folder, runs, trace, actions = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
 MiB = 1024 * 1024
 big = 4 * MiB
-# The least each action needs, as this file system sees it (a name's look-up is a getattr).
-# Names and attributes are kept 1 s, so an action looks up once more the folder it goes into.
-listing = {"getattr": 1, "opendir": 1, "readdir": 1, "releasedir": 1}
+# The least each action needs, as this file system sees it: a name's look-up is a getattr, and
+# entering a folder (chdir) asks access of it, as on an sshfs mount. Names and attributes are
+# kept 1 s, and each action comes later than that, so it looks up again what it goes into.
+listing = {"opendir": 1, "readdir": 1, "releasedir": 1}
 least = {
-    # the settings file (Data and QFOPT.dat looked up, one read) and one listing of the start
-    # folder, which both the tree's first level and the list are made from
-    "start-up": {"getattr": 3, "opendir": 1, "readdir": 1, "releasedir": 1, "open": 1,
-                 "read": 1, "flush": 1, "release": 1},
-    "drive pick": listing,   # the root's one listing feeds both the tree and the list
-    "+": listing,            # that folder's listing
-    "list read": listing,    # the folder's listing: the list wants names and kinds only
-    "F5": listing,           # the list read again
+    # entering the start folder, one listing of it (the tree's first level and the list are
+    # both made from it), the settings file (Data and QFOPT.dat looked up, one read, closed)
+    "start-up": {"access": 1, **listing, "getattr": 2, "open": 1, "read": 1, "flush": 1,
+                 "release": 1},
+    "drive pick": {"access": 1, **listing},  # entering the root; one listing for tree and list
+    "+": {"getattr": 1, **listing},          # that folder looked up and listed
+    "list read": {"access": 1, **listing},   # entering the folder, its names and kinds
+    "F5": listing,                           # the folder read again, already entered
     # the file looked up, opened, read in reads of at least 1 MiB, closed (flush and release)
     "Preview": {"getattr": 1, "open": 1, "read": big // MiB, "flush": 1, "release": 1},
 }
-results = []
+largest = 0
 for i, action in enumerate(actions):
-    counted = json.load(open("%s/%d.json" % (folder, i)))
-    results.append((action, counted["ops"], least[action]))
-largest = max(json.load(open("%s/%d.json" % (folder, i)))["largest_read"]
-              for i in range(len(actions)))
-for action, ops, want in results:
+    # The run of the median total stands for the action; the others give its range.
+    counted = sorted((json.load(open("%s/%d-%d.json" % (folder, run, i))) for run in range(runs)),
+                     key=lambda c: sum(c["ops"].values()))
+    totals = [sum(c["ops"].values()) for c in counted]
+    median = counted[runs // 2]
+    largest = max([largest] + [c["largest_read"] for c in counted])
+    ops, want = median["ops"], least[action]
     total, floor = sum(ops.values()), sum(want.values())
-    print("%-10s ops=%d least=%d ratio=%.2f  %s  (least: %s)" % (
-        action, total, floor, total / floor,
+    if trace:
+        print("\n".join(["%s:" % action] + ["    " + line for line in median["trace"]]))
+    print("%-10s ops=%d (%d-%d) least=%d ratio=%.2f  %s  (least: %s)" % (
+        action, total, totals[0], totals[-1], floor, total / floor,
         " ".join("%s=%d" % item for item in sorted(ops.items())),
         " ".join("%s=%d" % item for item in want.items())))
     # The kernel hands a FUSE file system reads of at most its max_read, whatever the program

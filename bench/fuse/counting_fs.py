@@ -5,7 +5,7 @@ Usage: counting_fs.py SOURCE MOUNTPOINT CONTROL [--delay SECONDS] [--negative-ti
 
 CONTROL is a named pipe made outside the mount: each line written to it is a path, to which
 the counts since the last such line are written as JSON ({"ops": {name: count}, "read_bytes":
-n, "largest_read": n}), before the counts start again from nought. The mount runs in the
+n, "largest_read": n, "trace": ["name path", ...]}), before the counts start again from nought. The mount runs in the
 foreground until it is unmounted (fusermount3 -u MOUNTPOINT).
 
 The kernel keeps names and attributes for 1 s, as it does for an sshfs mount, and the mount
@@ -34,9 +34,12 @@ class CountingFs(fusepy.Operations):
 
     def reset(self):
         with self.guard:
-            counts = (dict(self.ops) if hasattr(self, "ops") else {},
-                      getattr(self, "read_bytes", 0), getattr(self, "largest_read", 0))
+            counts = {"ops": dict(getattr(self, "ops", {})),
+                      "read_bytes": getattr(self, "read_bytes", 0),
+                      "largest_read": getattr(self, "largest_read", 0),
+                      "trace": getattr(self, "trace", [])}
             self.ops = collections.Counter()
+            self.trace = []
             self.read_bytes = 0
             self.largest_read = 0
         return counts
@@ -47,6 +50,7 @@ class CountingFs(fusepy.Operations):
         if op not in ("init", "destroy"):
             with self.guard:
                 self.ops[op] += 1
+                self.trace.append("%s %s" % (op, args[0] if args else ""))
             if self.delay:
                 time.sleep(self.delay)
         return super().__call__(op, *args)
@@ -140,11 +144,10 @@ def serve_control(fs, control):
     while True:
         with open(control) as requests:
             for line in requests:
-                ops, read_bytes, largest = fs.reset()
+                counts = fs.reset()
                 target = line.strip()
                 with open(target + ".part", "w") as out:
-                    json.dump({"ops": ops, "read_bytes": read_bytes, "largest_read": largest},
-                              out)
+                    json.dump(counts, out)
                 os.rename(target + ".part", target)
 
 
@@ -161,7 +164,7 @@ def main():
     threading.Thread(target=serve_control, args=(fs, args.control), daemon=True).start()
     fusepy.FUSE(fs, args.mountpoint, foreground=True, nothreads=False, fsname="countingfs",
                 subtype="sshfs", attr_timeout=1, entry_timeout=1,
-                negative_timeout=args.negative_timeout, default_permissions=True)
+                negative_timeout=args.negative_timeout)
 
 
 if __name__ == "__main__":
