@@ -129,10 +129,14 @@ int run(const qf::bench::Args& args) {
         pressKey(tree, Qt::Key_Plus);
         return true;
     });
-    action("list read", [&] {
+    const bool listed = action("list read", [&] {
         pressKey(tree, Qt::Key_Home);
         return list->directory() == dir;
     });
+    if (!listed) {
+        std::fprintf(stderr, "Home in the tree did not list %s\n", dir.c_str());
+        return 1;
+    }
     action("F5", [&] {
         SDIAppForm->Refresh1Click();
         return true;

@@ -62,6 +62,7 @@ done
 
 # Asks the file system for its counts since the last request, into the file $1.
 counts() {
+    rm -f "$1"
     echo "$1" >"$control"
     until [[ -e $1 ]]; do
         kill -0 "$fs" 2>/dev/null || { cat "$dir/fs.log" >&2; exit 1; }
@@ -96,7 +97,7 @@ run_actions() {
         exit 1
     }
 }
-# The kernel's caches make a count vary by an operation or two from run to run.
+# A count can vary from run to run where the kernel's 1 s cache runs out during an action.
 runs=3
 for ((run = 0; run < runs; ++run)); do
     run_actions "$run"
