@@ -13,7 +13,10 @@ for script in "$here"/*.sh; do
     name="$(basename "$script")"
     [[ $name == common.sh || $name == run-all.sh ]] && continue
     echo "== $name"
-    bash "$script" "$@" 2>&1 | tee -a "$log" || failed+=("$name")
+    # 77: the script could not run here (a missing package or device) and said why.
+    status=0
+    bash "$script" "$@" 2>&1 | tee -a "$log" || status=${PIPESTATUS[0]}
+    ((status == 0 || status == 77)) || failed+=("$name")
 done
 echo "load after: $(uptime)" | tee -a "$log"
 
