@@ -148,11 +148,14 @@ bool TextWriter::openTemporaryBeside(const std::string& path) {
     return true;
 }
 
-void TextWriter::writeLine(const std::string& text) {
-    buffer_ += text;
-    buffer_ += "\r\n";
+void TextWriter::write(const std::string& bytes) {
+    buffer_ += bytes;
     if (buffer_.size() >= chunkSize)
         flush();
+}
+
+void TextWriter::writeLine(const std::string& text) {
+    write(text + "\r\n");
 }
 
 void TextWriter::flush() {

@@ -57,6 +57,8 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
     ~TextWriter();
 
+    // Writes the bytes as they are. Raises IoError.
+    void write(const std::string& bytes);
     // Writes the bytes as they are, then CR LF. Raises IoError.
     void writeLine(const std::string& text);
     // Stores what is buffered and closes the file. Raises IoError (101 for a full disk).

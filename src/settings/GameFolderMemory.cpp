@@ -1,18 +1,20 @@
 #include "settings/GameFolderMemory.h"
 
 #include "host/Directory.h"
-#include "host/TemporaryBeside.h"
+#include "host/IoError.h"
 #include "host/TextFile.h"
 #include "host/UserFolders.h"
 #include "settings/MaskFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qf::settings {
 
 namespace {
+
+// Far beyond any path a folder can be entered by; a longer file is no path of ours.
+constexpr std::size_t kLongestPath = 1 << 16;
 
 // The folder's path exactly, with no line end: any byte may be part of a name.
 std::string memoryFile() {
@@ -30,23 +32,10 @@ bool makeFolders(const std::string& path) {
     }
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> rememberedGameFolder() {
-    const std::string folder = host::readSmallFile(memoryFile(), 1 << 16);
+    const std::string folder = host::readSmallFile(memoryFile(), kLongestPath);
     if (folder.empty() || folder[0] != '/' || !host::directoryExists(folder))
         return std::nullopt;
     return folder;
@@ -56,20 +45,18 @@ bool rememberGameFolder(const std::string& directory) {
     if (!hasSettingsFolder(directory))
         return true;
     const std::string path = memoryFile();
-    if (host::readSmallFile(path, 1 << 16) == directory)
+    if (host::readSmallFile(path, kLongestPath) == directory)
         return true;
     if (!makeFolders(host::stateFolder()))
         return false;
-    host::removeStaleTemporaries(path);
-    host::TemporaryBeside temporary = host::makeTemporaryBeside(path);
-    if (temporary.name.empty())
+    try {
+        host::TextWriter writer(path, host::Replacing::WhenStored);
+        writer.write(directory);
+        writer.close();
+        return true;
+    } catch (const host::IoError&) {
         return false;
-    const bool stored = writeAll(temporary.fd.get(), directory) &&
-                        ::fsync(temporary.fd.get()) == 0 && temporary.fd.close() == 0 &&
-                        ::rename(temporary.name.c_str(), path.c_str()) == 0;
-    if (!stored)
-        ::unlink(temporary.name.c_str());
-    return stored;
+    }
 }
 
 } // namespace qf::settings
