@@ -105,13 +105,14 @@ std::vector<std::string_view> namesOf(std::string_view bytes) {
 QString toDisplay(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
-    const std::vector<std::string_view> names = namesOf(bytes);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char('/');
-        appendName(text, names[i]);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = bytes.find('/', start);
+        appendName(text, bytes.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return text;
+        text += QLatin1Char('/');
+        start = end + 1;
     }
-    return text;
 }
 
 std::string fromTyped(const QString& text) {
