@@ -298,6 +298,14 @@ std::string driveOfPath(const std::string& path) {
     return longestRoot(rootsOf(driveHost()), path);
 }
 
+std::string mountOfPath(const std::string& path) {
+    const DriveHost& host = driveHost();
+    std::vector<std::string> points{"/"};
+    for (auto& mount : parseMountInfo(host.mountTable ? host.mountTable() : std::string()))
+        points.push_back(std::move(mount.mountPoint));
+    return longestRoot(points, path);
+}
+
 bool isPathPrefix(const std::string& root, const std::string& path) {
     if (root == "/")
         return !path.empty() && path[0] == '/';

@@ -75,6 +75,10 @@ std::string driveOf(const std::vector<Drive>& drives, const std::string& path);
 // The same over driveHost()'s drives; labels are not looked up for it.
 std::string driveOfPath(const std::string& path);
 
+// The mount point of the file system path lies on, by the mount table alone: it never asks
+// the file system, so it answers while a drive hangs.
+std::string mountOfPath(const std::string& path);
+
 // Whether root is path itself or one of its ancestors, comparing whole components.
 bool isPathPrefix(const std::string& root, const std::string& path);
 

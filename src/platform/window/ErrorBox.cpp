@@ -2,6 +2,7 @@
 
 #include "platform/text/DisplayText.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/Placement.h"
 #include "platform/window/WindowOwner.h"
 
@@ -74,6 +75,8 @@ void guarded(const std::function<void()>& handler) {
         handler();
     } catch (const std::exception& e) {
         showErrorBox(e.what());
+    } catch (const WaitCancelled&) {
+        // The user gave up waiting; the status bar has said so.
     }
 }
 

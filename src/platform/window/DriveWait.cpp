@@ -1,0 +1,158 @@
+#include "platform/window/DriveWait.h"
+
+#include "host/DriveCalls.h"
+#include "host/Drives.h"
+#include "platform/text/DisplayText.h"
+#include "platform/window/HeldInput.h"
+#include "platform/window/WaitCursor.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+namespace qf::platform {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Work that ends within this is waited for with the window's thread blocked, so that on a fast
+// drive nothing is painted or handled in the middle of a handler: well under a frame.
+constexpr auto quietWait = 8ms;
+// When the status bar starts to name what is waited for.
+constexpr int reportAfterMs = 500;
+
+struct Wait {
+    explicit Wait(host::DriveCall started) : call(std::move(started)) {}
+    host::DriveCall call;
+    QEventLoop loop;
+    bool cancelled = false;
+};
+
+// The waits in progress on the window's thread, innermost last.
+std::vector<Wait*>& waits() {
+    static std::vector<Wait*> all;
+    return all;
+}
+
+std::function<void(const QString&)>& waitReport() {
+    static std::function<void(const QString&)> report;
+    return report;
+}
+
+void report(const QString& text) {
+    if (waitReport())
+        waitReport()(text);
+}
+
+void wakeWaits() {
+    for (Wait* wait : waits())
+        if (wait->call.finished())
+            wait->loop.quit();
+}
+
+// A drive's thread wakes the window's thread only while a wait is in progress, and never once
+// the application object is gone.
+std::mutex& wakeLock() {
+    static std::mutex lock;
+    return lock;
+}
+bool& waking() {
+    static bool on = false;
+    return on;
+}
+
+void wakeFromDriveThread() {
+    std::lock_guard held(wakeLock());
+    if (waking())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), wakeWaits, Qt::QueuedConnection);
+}
+
+void setWaking(bool on) {
+    std::lock_guard held(wakeLock());
+    waking() = on;
+}
+
+HeldInput& heldInput() {
+    static auto* input = new HeldInput([] {
+        if (!waits().empty()) {
+            waits().back()->cancelled = true;
+            waits().back()->loop.quit();
+        }
+    });
+    return *input;
+}
+
+// Hands on what was held once every wait has ended, from the event loop, that is once the
+// handler that waited has ended too.
+void handOnLater() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (waits().empty())
+            heldInput().handOn();
+    });
+}
+
+void waitInLoop(Wait& wait, const std::string& path) {
+    WaitCursor hourglass;
+    hourglass.show();
+    QTimer reportTimer;
+    reportTimer.setSingleShot(true);
+    bool reported = false;
+    const QString shownPath = toDisplay(path);
+    QObject::connect(&reportTimer, &QTimer::timeout, [&] {
+        report(QStringLiteral("Waiting for %1 - press Esc to cancel").arg(shownPath));
+        reported = true;
+    });
+    reportTimer.start(reportAfterMs);
+
+    waits().push_back(&wait);
+    heldInput().setHolding(true);
+    setWaking(true);
+    if (!wait.call.finished())
+        wait.loop.exec();
+    waits().pop_back();
+    if (waits().empty()) {
+        setWaking(false);
+        heldInput().setHolding(false);
+        handOnLater();
+    }
+
+    if (!wait.call.finished()) {
+        wait.call.abandon();
+        report(wait.cancelled ? QStringLiteral("Cancelled waiting for %1").arg(shownPath)
+                              : QString());
+        throw WaitCancelled{};
+    }
+    if (reported)
+        report(QString());
+}
+
+} // namespace
+
+void setWaitReport(std::function<void(const QString& text)> report) {
+    waitReport() = std::move(report);
+}
+
+void waitForDriveWork(const std::string& path, std::function<void()> work) {
+    Wait wait(host::startOnDrive(host::mountOfPath(path), std::move(work), wakeFromDriveThread));
+    if (!wait.call.waitFor(quietWait))
+        waitInLoop(wait, path);
+    if (auto failure = wait.call.failure())
+        std::rethrow_exception(failure);
+}
+
+bool waitingForDrive() {
+    return !waits().empty();
+}
+
+void endProcess(int status) {
+    if (host::driveWorkOutstanding())
+        _exit(status);
+    std::exit(status);
+}
+
+} // namespace qf::platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qf::platform {
+
+// Thrown out of a wait the user gave up (Esc), or that the program's end cut short. Not a
+// std::exception, so that nothing that reports failures takes it for one: guarded() ends the
+// handler quietly, and the program stays as it was before the step that waited.
+struct WaitCancelled {};
+
+// Where the waiting is told: the main window's status bar. An empty text gives the bar back to
+// what it showed before.
+void setWaitReport(std::function<void(const QString& text)> report);
+
+// Runs work on the thread of the drive path lies on, and returns when it has ended, with its
+// result or by rethrowing its exception. Meanwhile the windows are repainted and answer the
+// window manager; clicks and keys are held, and handled in their order once the handler that
+// waits has ended; after a short while the pointer is the hourglass, and after half a second
+// the status bar names path and says that Esc cancels. Esc gives up the work (WaitCancelled):
+// a drive that hangs keeps only its own thread. Work that ends at once shows none of this.
+// The work may outlive the caller, so it must own everything it uses.
+void waitForDriveWork(const std::string& path, std::function<void()> work);
+
+template <typename Work> auto waitForDrive(const std::string& path, Work work) -> decltype(work()) {
+    using Result = decltype(work());
+    if constexpr (std::is_void_v<Result>) {
+        waitForDriveWork(path, std::move(work));
+    } else {
+        auto result = std::make_shared<std::optional<Result>>();
+        waitForDriveWork(path,
+                         [result, work = std::move(work)]() mutable { result->emplace(work()); });
+        return std::move(**result);
+    }
+}
+
+// Whether a handler is waiting for a drive now.
+bool waitingForDrive();
+
+// Ends the process with status once the application object is gone. A thread held by a hung
+// drive would keep an ordinary exit from ever finishing; then nothing more is run.
+[[noreturn]] void endProcess(int status);
+
+} // namespace qf::platform

@@ -1,0 +1,81 @@
+#include "platform/window/HeldInput.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace qf::platform {
+
+namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isEscape(const QEvent* event) {
+    return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
+} // namespace
+
+HeldInput::HeldInput(std::function<void()> escape) : escape_(std::move(escape)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldInput::~HeldInput() = default;
+
+void HeldInput::setHolding(bool holding) {
+    holding_ = holding;
+}
+
+void HeldInput::handOn() {
+    while (!holding_ && !held_.empty()) {
+        Held next = std::move(held_.front());
+        held_.pop_front();
+        if (!next.window)
+            continue;
+        delivering_ = next.event.get();
+        QCoreApplication::sendEvent(next.window, next.event.get());
+        delivering_ = nullptr;
+    }
+}
+
+bool HeldInput::eventFilter(QObject* receiver, QEvent* event) {
+    if (event == delivering_ || !receiver->isWindowType() || !isUserInput(event->type()))
+        return false;
+    const QEvent::Type type = event->type();
+    if (holding_ && type == QEvent::KeyPress && isEscape(event)) {
+        escapeDown_ = true;
+        escape_();
+        return true;
+    }
+    if (escapeDown_ && type == QEvent::KeyRelease && isEscape(event)) {
+        escapeDown_ = false;
+        return true;
+    }
+    // Held events keep their order: a new one waits behind them even once nothing holds.
+    if (!holding_ && held_.empty())
+        return false;
+    held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+}
+
+} // namespace qf::platform

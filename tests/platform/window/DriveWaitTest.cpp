@@ -1,0 +1,179 @@
+#include "platform/window/DriveWait.h"
+
+#include "host/IoError.h"
+#include "support/QtChecks.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace qf::platform {
+namespace {
+
+// Work held on its drive's thread until the test lets it go, as a hung drive holds a call.
+class Gate {
+public:
+    void open() {
+        std::lock_guard held(lock_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    void pass() {
+        std::unique_lock held(lock_);
+        opened_.wait(held, [this] { return open_; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+class DriveWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        field_.show();
+        field_.activateWindow();
+        QTRY_VERIFY(field_.isActiveWindow());
+        setWaitReport([this](const QString& text) { reports_ << text; });
+    }
+    void TearDown() override {
+        setWaitReport({});
+        // Held work must not outlive the test that made it.
+        for (auto& gate : gates_)
+            gate->open();
+    }
+    std::shared_ptr<Gate> gate() { return gates_.emplace_back(std::make_shared<Gate>()); }
+    // Runs step from the wait's own loop, as an event that comes while the handler waits.
+    static void whileWaiting(std::function<void()> step) {
+        QTimer::singleShot(20, QCoreApplication::instance(), std::move(step));
+    }
+
+    QLineEdit field_;
+    QStringList reports_;
+    std::vector<std::shared_ptr<Gate>> gates_;
+};
+
+TEST_F(DriveWaitTest, WorkThatEndsAtOnceReturnsItsResultWithoutRunningTheLoop) {
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    EXPECT_EQ(waitForDrive("/", [] { return std::string("names"); }), "names");
+    EXPECT_FALSE(loopRan);
+    EXPECT_FALSE(waitingForDrive());
+    EXPECT_TRUE(reports_.isEmpty());
+}
+
+TEST_F(DriveWaitTest, FailuresOfTheWorkReachTheCaller) {
+    try {
+        waitForDrive("/", []() -> int { host::throwIoError(ENOTCONN, "/mnt/share"); });
+        FAIL() << "no failure";
+    } catch (const host::IoError& error) {
+        EXPECT_EQ(error.code(), ENOTCONN);
+    }
+}
+
+// The window goes on painting and taking events while the drive is slow; the keys typed meanwhile
+// reach the field only once the handler has ended, and in their order.
+TEST_F(DriveWaitTest, KeysTypedWhileWaitingAreHandledAfterTheHandlerInOrder) {
+    auto slow = gate();
+    bool timerRan = false;
+    QString textWhileWaiting = "unset";
+    whileWaiting([&] {
+        QTest::keyClick(field_.windowHandle(), Qt::Key_A);
+        QTest::keyClick(field_.windowHandle(), Qt::Key_B);
+        QTimer::singleShot(0, [&] {
+            timerRan = true;
+            textWhileWaiting = field_.text();
+            slow->open();
+        });
+    });
+    const int result = waitForDrive("/", [slow] {
+        slow->pass();
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(textWhileWaiting, "");
+    field_.insert("c"); // the rest of the handler comes before the held keys
+    QTRY_COMPARE(field_.text(), QString("cab"));
+}
+
+TEST_F(DriveWaitTest, EscGivesUpTheWaitAndTheStatusSaysSo) {
+    auto hung = gate();
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    whileWaiting([&] {
+        QTest::keyClick(field_.windowHandle(), Qt::Key_A);
+        QTest::keyClick(field_.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_THROW(waitForDrive("/mnt/share/base",
+                              [hung, ran] {
+                                  hung->pass();
+                                  *ran = true;
+                              }),
+                 WaitCancelled);
+    EXPECT_FALSE(waitingForDrive());
+    ASSERT_FALSE(reports_.isEmpty());
+    EXPECT_EQ(reports_.back(), "Cancelled waiting for /mnt/share/base");
+    // The key before Esc still counts; Esc itself reaches nothing.
+    QTRY_COMPARE(field_.text(), QString("a"));
+    // The abandoned work finishes on its thread once the drive answers, and nothing waits for it.
+    hung->open();
+    QTRY_VERIFY(ran->load());
+}
+
+TEST_F(DriveWaitTest, TheStatusNamesWhatIsWaitedForAfterAWhileAndIsGivenBackAfter) {
+    auto slow = gate();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!reports_.isEmpty())
+            slow->open();
+    });
+    poll.start(10);
+    waitForDrive("/mnt/share", [slow] { slow->pass(); });
+    ASSERT_EQ(reports_.size(), 2);
+    EXPECT_EQ(reports_[0], "Waiting for /mnt/share - press Esc to cancel");
+    EXPECT_EQ(reports_[1], "");
+}
+
+// A drive that hangs holds one thread: the next call on it waits behind the hung one, and can be
+// given up too, while another drive answers.
+TEST_F(DriveWaitTest, ALaterCallOnAHungDriveWaitsBehindTheFirstOthersDoNot) {
+    auto hung = gate();
+    whileWaiting([&] { QTest::keyClick(field_.windowHandle(), Qt::Key_Escape); });
+    EXPECT_THROW(waitForDrive("/", [hung] { hung->pass(); }), WaitCancelled);
+
+    auto secondRan = std::make_shared<std::atomic<bool>>(false);
+    whileWaiting([&] { QTest::keyClick(field_.windowHandle(), Qt::Key_Escape); });
+    EXPECT_THROW(waitForDrive("/", [secondRan] { *secondRan = true; }), WaitCancelled);
+    EXPECT_FALSE(secondRan->load());
+
+    hung->open();
+    EXPECT_EQ(waitForDrive("/", [] { return 1; }), 1);
+    EXPECT_FALSE(secondRan->load()) << "work given up before it started never runs";
+}
+
+// File > Exit or the close button while a drive hangs: the application's loop ends, and the
+// handler that waited ends with it instead of waiting on.
+TEST_F(DriveWaitTest, TheProgramsEndCutsAWaitShort) {
+    auto hung = gate();
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        whileWaiting([] { QCoreApplication::quit(); });
+        try {
+            waitForDrive("/", [hung] { hung->pass(); });
+        } catch (const WaitCancelled&) {
+            cancelled = true;
+        }
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(reports_.isEmpty() || reports_.back().isEmpty());
+}
+
+} // namespace
+} // namespace qf::platform
