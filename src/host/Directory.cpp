@@ -53,6 +53,14 @@ void setCurrentDirectory(const std::string& path) {
         throwIoError(errno, path);
 }
 
+void checkEnterable(const std::string& path) {
+    // The handle finds the directory as chdir does; the search permission is asked after, with
+    // the ids chdir uses.
+    const FileDescriptor handle(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.isOpen() || ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0)
+        throwIoError(errno, path);
+}
+
 bool directoryExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

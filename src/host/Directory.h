@@ -31,6 +31,9 @@ std::string currentDirectory();
 // Makes path the current directory. Raises IoError.
 void setCurrentDirectory(const std::string& path);
 
+// Raises IoError as setCurrentDirectory(path) would, without moving the current directory.
+void checkEnterable(const std::string& path);
+
 // Both follow links.
 bool directoryExists(const std::string& path);
 // The path with every link, "." and ".." resolved; empty when it does not lead anywhere.

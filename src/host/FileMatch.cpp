@@ -64,10 +64,8 @@ std::optional<DirectoryStream> openGroup(const std::string& directory, const Mas
 
 } // namespace
 
-NameList matchingFileNames(const std::string& directory, const std::string& maskList,
-                           const std::function<void()>& onLongListing) {
+NameList matchingFileNames(const std::string& directory, const std::string& maskList) {
     NameList names;
-    bool longListing = false;
     for (const auto& group : groupMasks(maskList)) {
         std::optional<DirectoryStream> dir = openGroup(directory, group);
         if (!dir)
@@ -83,11 +81,6 @@ NameList matchingFileNames(const std::string& directory, const std::string& mask
             if (matching == 0 || dir->kindOf(entry) != EntryKind::File)
                 continue;
             names.append(entry.name, matching);
-            if (!longListing && names.size() > 100) {
-                longListing = true;
-                if (onLongListing)
-                    onLongListing();
-            }
         }
     }
     names.sortIgnoringCase();

@@ -12,9 +12,7 @@ namespace qf::host {
 // an empty one matches nothing. A name appears once for every mask it matches. A mask with a
 // directory part ("Data/*.dat") lists the bare names found in that directory, taken relative to
 // directory unless absolute; such a directory that cannot be read adds nothing. Hidden files
-// are never listed. onLongListing runs once, as soon as the list holds more than 100 names.
-// Raises IoError when directory itself cannot be read.
-NameList matchingFileNames(const std::string& directory, const std::string& maskList,
-                           const std::function<void()>& onLongListing = {});
+// are never listed. Raises IoError when directory itself cannot be read.
+NameList matchingFileNames(const std::string& directory, const std::string& maskList);
 
 } // namespace qf::host

@@ -6,6 +6,7 @@
 #include "platform/controls/DirectoryOutlineAccessible.h"
 #include "platform/controls/DirectoryTree.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace qf::platform {
 
@@ -79,6 +81,8 @@ struct DirectoryOutline::State {
     // The view follows the selected row through resizes until the user scrolls it: at start-up
     // the tree is built before its window gives it its size.
     bool followSelection = false;
+    // Where a command that may be given up keeps the tree it replaced.
+    std::optional<DirectoryTree>* replaced = nullptr;
 };
 
 DirectoryOutline::DirectoryOutline(QWidget* parent)
@@ -97,7 +101,12 @@ DirectoryOutline::DirectoryOutline(QWidget* parent)
 
     state_->directory = host::currentDirectory();
     state_->drive = host::driveOfPath(state_->directory);
-    build();
+    state_->tree.reset(state_->drive);
+    try {
+        build();
+    } catch (const WaitCancelled&) {
+        // Given up at start-up: the tree shows the drive's root until the next pick.
+    }
 }
 
 DirectoryOutline::~DirectoryOutline() = default;
@@ -109,10 +118,12 @@ const std::string& DirectoryOutline::drive() const {
 void DirectoryOutline::setDrive(const std::string& root) {
     if (root.empty() || root[0] != '/' || root == state_->drive)
         return;
-    state_->drive = root;
-    host::setCurrentDirectory(root);
-    state_->directory = host::currentDirectory();
-    build();
+    keptUntilDone([&] {
+        state_->drive = root;
+        enterDirectory(root);
+        state_->directory = host::currentDirectory();
+        build();
+    });
 }
 
 const std::string& DirectoryOutline::directory() const {
@@ -124,7 +135,7 @@ void DirectoryOutline::setDirectory(const std::string& path) {
     if (full == state_->directory)
         return;
     state_->directory = full;
-    host::setCurrentDirectory(full);
+    enterDirectory(full);
     // A directory inside the tree can be the root of another mounted drive. The tree then shows
     // that drive, keeping the directory that was chosen rather than falling back to its root.
     const std::string pathDrive = host::driveOfPath(full);
@@ -177,11 +188,18 @@ QRect DirectoryOutline::rowRect(int index) const {
             textLeft(node->depth) + textWidth(node) - left, rowHeight};
 }
 
-// Starts the tree over for its drive and walks down to its directory.
+// Starts the tree over for its drive and walks down to its directory. The new tree is read
+// aside, so the one shown stays whole while the levels are read, and stays as it was when the
+// reading is given up.
 void DirectoryOutline::build() {
-    state_->tree.reset(state_->drive);
+    DirectoryTree fresh;
+    fresh.reset(state_->drive);
+    DirectoryTree::Node* selected = fresh.walkTo(state_->directory);
+    if (state_->replaced && !*state_->replaced)
+        *state_->replaced = std::move(state_->tree);
+    state_->tree = std::move(fresh);
     state_->pressed = nullptr;
-    state_->selected = state_->tree.walkTo(state_->directory);
+    state_->selected = selected;
     rowsChanged();
     revealSelection();
     announceSelection(this, state_->selected ? state_->selected->row : -1);
@@ -431,14 +449,47 @@ void DirectoryOutline::focusInEvent(QFocusEvent* event) {
 void DirectoryOutline::select(DirectoryTree::Node* node, SelectedBy by) {
     if (node == state_->selected)
         return;
-    state_->selected = node;
-    if (by == SelectedBy::Keys)
-        revealSelection();
-    else
-        ensureVisible(node->row);
-    viewport()->update();
-    announceSelection(this, node->row);
-    setDirectory(state_->tree.pathOf(node));
+    keptUntilDone([&] {
+        state_->selected = node;
+        if (by == SelectedBy::Keys)
+            revealSelection();
+        else
+            ensureVisible(node->row);
+        viewport()->update();
+        announceSelection(this, node->row);
+        setDirectory(state_->tree.pathOf(node));
+    });
+}
+
+// A command the user gives up while it waits for a drive, here or further down the chain it
+// starts, leaves the tree as it found it: drive, directory, selection, the tree itself and the
+// current directory.
+void DirectoryOutline::keptUntilDone(const std::function<void()>& step) {
+    const std::string drive = state_->drive;
+    const std::string directory = state_->directory;
+    DirectoryTree::Node* const selected = state_->selected;
+    std::optional<DirectoryTree> replaced;
+    std::optional<DirectoryTree>* const outer = state_->replaced;
+    state_->replaced = &replaced;
+    DirectoryToGoBackTo before;
+    try {
+        undoIfCancelled(step, [&] {
+            if (replaced)
+                state_->tree = std::move(*replaced);
+            state_->drive = drive;
+            state_->directory = directory;
+            state_->selected = selected;
+            state_->pressed = nullptr;
+            before.goBack();
+            rowsChanged();
+            if (selected)
+                announceSelection(this, selected->row);
+        });
+    } catch (...) {
+        state_->replaced = outer;
+        throw;
+    }
+    state_->replaced = outer;
 }
 
 void DirectoryOutline::toggle(DirectoryTree::Node* node) {

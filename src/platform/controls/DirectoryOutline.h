@@ -74,6 +74,7 @@ private:
     enum class SelectedBy { Pointer, Keys };
 
     void build();
+    void keptUntilDone(const std::function<void()>& step);
     void select(DirectoryTree::Node* node, SelectedBy by);
     void toggle(DirectoryTree::Node* node);
     void expand(DirectoryTree::Node* node);

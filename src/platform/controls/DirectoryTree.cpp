@@ -3,6 +3,7 @@
 #include "host/DirectoryStream.h"
 #include "host/Drives.h"
 #include "host/IoError.h"
+#include "platform/window/DriveWait.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -52,18 +53,11 @@ std::string DirectoryTree::pathOf(const Node* node) const {
     return path;
 }
 
-void DirectoryTree::read(Node* node) {
-    node->read = true;
-    try {
-        host::DirectoryStream dir(pathOf(node));
-        readFrom(node, dir);
-    } catch (const host::IoError&) {
-        // A level that cannot be opened shows no subdirectories, as an empty one does.
-    }
-}
+namespace {
 
-void DirectoryTree::readFrom(Node* node, host::DirectoryStream& dir) {
-    node->read = true;
+// The names of the subdirectories a listing shows, sorted; none when it cannot be listed, as an
+// empty level shows none.
+std::vector<std::string> subdirectoriesOf(host::DirectoryStream& dir) {
     std::vector<std::string> names;
     try {
         host::DirectoryStream::Entry entry{};
@@ -71,10 +65,34 @@ void DirectoryTree::readFrom(Node* node, host::DirectoryStream& dir) {
             if (entry.name[0] != '.' && dir.kindOf(entry) == host::EntryKind::Directory)
                 names.emplace_back(entry.name);
     } catch (const host::IoError&) {
-        // A level that cannot be listed shows no subdirectories, as an empty one does.
-        return;
+        return {};
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// The level is read on its drive's thread and taken in only once read, so that the tree never
+// shows a half-read level and a read given up leaves the node unread.
+void DirectoryTree::read(Node* node) {
+    adopt(node, waitForDrive(pathOf(node), [path = pathOf(node)] {
+              try {
+                  host::DirectoryStream dir(path);
+                  return subdirectoriesOf(dir);
+              } catch (const host::IoError&) {
+                  // A level that cannot be opened shows no subdirectories, as an empty one does.
+                  return std::vector<std::string>();
+              }
+          }));
+}
+
+void DirectoryTree::readFrom(Node* node, host::DirectoryStream& dir) {
+    adopt(node, subdirectoriesOf(dir));
+}
+
+void DirectoryTree::adopt(Node* node, std::vector<std::string> names) {
+    node->read = true;
     node->children.reserve(names.size());
     for (auto& name : names) {
         auto child = std::make_unique<Node>();

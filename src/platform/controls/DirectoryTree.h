@@ -56,6 +56,7 @@ public:
 private:
     void read(Node* node);
     void readFrom(Node* node, host::DirectoryStream& dir);
+    void adopt(Node* node, std::vector<std::string> names);
     Node* childNamed(Node* parent, const std::string& name);
     Node* insertChild(Node* parent, std::string name);
 

@@ -6,6 +6,7 @@
 #include "platform/controls/LightBase.h"
 #include "platform/pictures/FileSystemPictures.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
 
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@ namespace qf::platform {
 struct DriveComboBox::State {
     std::vector<host::Drive> drives;
     std::string drive;
+    int shownIndex = -1; // the entry the last pick not given up showed
 };
 
 DriveComboBox::DriveComboBox(QWidget* parent)
@@ -34,6 +36,7 @@ DriveComboBox::DriveComboBox(QWidget* parent)
         if (state_->drives[i].root == startDrive)
             setCurrentIndex(static_cast<int>(i));
     state_->drive = startDrive;
+    state_->shownIndex = currentIndex();
     reportChange();
     // The drop-down list takes the desktop's menu palette otherwise.
     applyLightBase(view());
@@ -54,11 +57,23 @@ void DriveComboBox::pick(int index) {
     if (index < 0 || index >= static_cast<int>(state_->drives.size()))
         return;
     const std::string& root = state_->drives[static_cast<std::size_t>(index)].root;
-    if (root != state_->drive) {
-        state_->drive = root;
-        reportChange();
-    }
-    reportChange();
+    const std::string former = state_->drive;
+    const int formerIndex = state_->shownIndex;
+    state_->shownIndex = index;
+    // Given up while the drive is read, the pick is as if it never was.
+    undoIfCancelled(
+        [&] {
+            if (root != state_->drive) {
+                state_->drive = root;
+                reportChange();
+            }
+            reportChange();
+        },
+        [&] {
+            state_->drive = former;
+            state_->shownIndex = formerIndex;
+            setCurrentIndex(formerIndex);
+        });
 }
 
 void DriveComboBox::reportChange() {

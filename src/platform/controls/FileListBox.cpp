@@ -2,10 +2,11 @@
 
 #include "host/Directory.h"
 #include "host/FileMatch.h"
+#include "host/IoError.h"
 #include "platform/controls/BrowserLook.h"
 #include "platform/controls/FileListModel.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
-#include "platform/window/WaitCursor.h"
 
 #include <QMouseEvent>
 
@@ -29,7 +30,11 @@ FileListBox::FileListBox(QWidget* parent)
     applyBrowserLook(this);
 
     directory_ = host::currentDirectory();
-    rereadList();
+    try {
+        rereadList();
+    } catch (const WaitCancelled&) {
+        // Given up at start-up: the list stays empty until the next read.
+    }
 }
 
 FileListBox::~FileListBox() = default;
@@ -48,20 +53,30 @@ std::string FileListBox::fileName() const {
 void FileListBox::setFileName(const std::string& path) {
     if (path.empty() || path == fileName())
         return;
-    {
-        // A trial first, so that a path that cannot be entered leaves the list and the
-        // current directory as they were.
-        host::CurrentDirectoryRestorer back;
-        host::setCurrentDirectory(path);
-    }
+    // A trial first, so that a path that cannot be entered leaves the list and the current
+    // directory as they were.
+    waitForDrive(path, [path] { host::checkEnterable(path); });
     // Linux paths are case-sensitive: Foo and foo are two directories.
     if (path == directory_)
         return;
-    if (host::directoryExists(directory_))
-        host::setCurrentDirectory(directory_); // a relative path is taken from the listed directory
-    host::setCurrentDirectory(path);
-    directory_ = host::currentDirectory();
-    rereadList();
+    // A relative path is taken from the listed directory while it is there.
+    const bool listedIsThere =
+        waitForDrive(directory_, [listed = directory_] { return host::directoryExists(listed); });
+    const std::string target =
+        path[0] == '/' ? path
+                       : (listedIsThere ? directory_ : host::currentDirectory()) + '/' + path;
+    const std::string former = directory_;
+    DirectoryToGoBackTo before;
+    undoIfCancelled(
+        [&] {
+            enterDirectory(target);
+            directory_ = host::currentDirectory();
+            readList();
+        },
+        [&] {
+            directory_ = former;
+            before.goBack();
+        });
 }
 
 const std::string& FileListBox::directory() const {
@@ -79,10 +94,29 @@ void FileListBox::setMask(const std::string& mask) {
 }
 
 void FileListBox::rereadList() {
-    host::setCurrentDirectory(directory_);
-    WaitCursor hourglass;
+    DirectoryToGoBackTo before;
+    undoIfCancelled(
+        [&] {
+            enterDirectory(directory_);
+            readList();
+        },
+        [&] { before.goBack(); });
+}
+
+// The names are read before the list changes: a read given up leaves it as it was, while one
+// that fails leaves it empty.
+void FileListBox::readList() {
+    host::NameList names;
+    try {
+        names = waitForDrive(directory_, [directory = directory_, mask = mask_] {
+            return host::matchingFileNames(directory, mask);
+        });
+    } catch (const host::IoError&) {
+        model_->setNames({});
+        throw;
+    }
     model_->setNames({});
-    model_->setNames(host::matchingFileNames(directory_, mask_, [&] { hourglass.show(); }));
+    model_->setNames(std::move(names));
 }
 
 void FileListBox::refresh() {

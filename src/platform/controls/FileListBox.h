@@ -55,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void readList();
     int selectedRow() const;
     // Runs a user's input step and reports a change of the selection it made.
     void reportingSelectionChange(const std::function<void()>& step);

@@ -1,7 +1,10 @@
 #include "platform/window/DriveWait.h"
 
+#include "host/Directory.h"
+#include "host/DirectoryMove.h"
 #include "host/DriveCalls.h"
 #include "host/Drives.h"
+#include "host/IoError.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/HeldInput.h"
 #include "platform/window/WaitCursor.h"
@@ -138,11 +141,60 @@ void setWaitReport(std::function<void(const QString& text)> report) {
 }
 
 void waitForDriveWork(const std::string& path, std::function<void()> work) {
-    Wait wait(host::startOnDrive(host::mountOfPath(path), std::move(work), wakeFromDriveThread));
+    const std::string absolute =
+        !path.empty() && path[0] == '/' ? path : host::currentDirectory() + '/' + path;
+    Wait wait(
+        host::startOnDrive(host::mountOfPath(absolute), std::move(work), wakeFromDriveThread));
     if (!wait.call.waitFor(quietWait))
         waitInLoop(wait, path);
     if (auto failure = wait.call.failure())
         std::rethrow_exception(failure);
+}
+
+void enterDirectory(const std::string& path) {
+    auto move = std::make_shared<host::DirectoryMove>(path);
+    try {
+        waitForDriveWork(path, [move] { move->run(); });
+    } catch (const WaitCancelled&) {
+        if (move->giveUp())
+            throw;
+        // It took effect as the user gave up: the step is done, not cancelled.
+    }
+}
+
+namespace {
+
+// Which drive's thread a move back runs on; a current directory that has been removed is
+// still held, and any thread can make it current again.
+std::string driveOfCurrentDirectory() {
+    try {
+        return host::currentDirectory();
+    } catch (const host::IoError&) {
+        return "/";
+    }
+}
+
+} // namespace
+
+struct DirectoryToGoBackTo::Held {
+    std::string path = driveOfCurrentDirectory();
+    host::DirectoryMove move{host::DirectoryMove::BackToHere{}};
+};
+
+DirectoryToGoBackTo::DirectoryToGoBackTo() : held_(std::make_shared<Held>()) {}
+
+DirectoryToGoBackTo::~DirectoryToGoBackTo() = default;
+
+void DirectoryToGoBackTo::goBack() {
+    auto held = held_;
+    try {
+        waitForDriveWork(held->path, [held] { held->move.run(); });
+    } catch (const WaitCancelled&) {
+        held->move.giveUp();
+    } catch (const host::IoError&) {
+        // The directory the program was in has gone meanwhile: the next command that needs
+        // one makes its own current.
+    }
 }
 
 bool waitingForDrive() {

@@ -302,21 +302,7 @@ TEST_F(FileListBoxTest, HundredThousandFiles) {
     std::filesystem::remove_all(path("many"));
 }
 
-TEST_F(FileListBoxTest, TheHourglassComesFromTheHundredAndFirstName) {
-    for (int count : {100, 101}) {
-        std::string dir = "n";
-        dir += std::to_string(count);
-        for (int i = 0; i < count; ++i)
-            writeFile(dir + "/" + std::to_string(i) + ".cs");
-        int shown = 0;
-        matchingFileNames(path(dir), "*.cs", [&] { ++shown; });
-        EXPECT_EQ(shown, count > 100 ? 1 : 0) << count;
-    }
-    // Several masks count each name they add.
-    int shown = 0;
-    matchingFileNames(path("n100"), "*.cs;0.cs", [&] { ++shown; });
-    EXPECT_EQ(shown, 1);
-
+TEST_F(FileListBoxTest, TheHourglassIsPutBackWhateverTheEnd) {
     {
         WaitCursor cursor;
         cursor.show();
