@@ -24,7 +24,8 @@ go to standard error); and with --stdin from standard input, each answered on st
 once it has taken effect ("ok", "yes" or "no", or "error: " and why). With --stdin the file
 system says "ready" there first, once the kernel has started it, and the end of standard input
 means its owner has gone: the mount is taken away and the process ends, so that nothing stays
-mounted after a test however it ended.
+mounted after a test however it ended. Should the owner be killed (its parent process) while an
+operation is held, the drive dies, so that the owner can end.
 Otherwise the mount runs in the foreground until it is unmounted (fusermount3 -u MOUNTPOINT).
 
 The kernel keeps names and attributes for 1 s, as it does for an sshfs mount, and the mount
@@ -39,6 +40,7 @@ import json
 import os
 import sys
 import threading
+import time
 
 import fusepy
 
@@ -239,6 +241,33 @@ def serve_stdin(fs, mountpoint):
     os._exit(0)
 
 
+def dying(pid):
+    """Whether the process has been killed: each of its threads then has SIGKILL pending."""
+    sigkill = 1 << 8
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/status" % (pid, task)) as status:
+                pending = [line.split()[1] for line in status
+                           if line.startswith(("SigPnd:", "ShdPnd:"))]
+            if any(int(mask, 16) & sigkill for mask in pending):
+                return True
+    except OSError:
+        return True
+    return False
+
+
+# A killed owner whose thread waits on a held operation cannot end, and so never closes its end
+# of standard input: while something is held, the owner is watched, and its death lets go.
+def watch_owner(fs, owner):
+    while not dying(owner):
+        with fs.state:
+            fs.state.wait_for(lambda: fs.dead or sum(fs.held.values()))
+            if fs.dead:
+                return
+        time.sleep(0.05)
+    fs.command("die")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("source")
@@ -255,6 +284,7 @@ def main():
     if args.stdin:
         threading.Thread(target=serve_stdin, args=(fs, os.path.abspath(args.mountpoint)),
                          daemon=True).start()
+        threading.Thread(target=watch_owner, args=(fs, os.getppid()), daemon=True).start()
     fusepy.FUSE(fs, args.mountpoint, foreground=True, nothreads=False, fsname="countingfs",
                 subtype="sshfs", attr_timeout=1, entry_timeout=1,
                 negative_timeout=args.negative_timeout)
