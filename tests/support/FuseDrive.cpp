@@ -49,13 +49,16 @@ bool pythonHasFusepy() {
 }
 
 std::string whyNot() {
-    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fuse < 0)
-        return "/dev/fuse is missing or cannot be opened (the kernel's fuse module; a container "
-               "must be given the device)";
-    ::close(fuse);
+    struct stat device {};
+    if (::stat("/dev/fuse", &device) != 0 || !S_ISCHR(device.st_mode))
+        return "/dev/fuse is missing (the kernel's fuse module; a container must be given the "
+               "device)";
     if (!canMount())
         return "mounting a FUSE drive needs root (CAP_SYS_ADMIN)";
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse < 0)
+        return "/dev/fuse cannot be opened (a container must be allowed the device)";
+    ::close(fuse);
     if (!pythonHasFusepy())
         return std::string(kPython) +
                " cannot import fusepy (apt-get install python3-fusepy, which brings libfuse2)";
