@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -378,4 +379,32 @@ TEST_F(DriveFaults, AHeldOperationHoldsItsCallerUntilReleased) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(namesIn(source), c.namesAfter);
     }
+}
+
+// A drive that goes at the end of a test lets a caller it held go on, and leaves nothing
+// mounted: a caller still inside once it is gone sees it as a dropped drive.
+TEST_F(DriveFaults, ADriveThatGoesLeavesNothingMountedNorAnyCallerHeld) {
+    populate("remote");
+    std::string mountedAt;
+    std::optional<std::string> result;
+    std::jthread caller;
+    {
+        FuseDrive drive(path("remote"));
+        mountedAt = drive.path();
+        drive.hang({"readdir"});
+        caller = std::jthread(
+            [&] { result = outcome([&] { return listed(listDirectory(mountedAt)); }); });
+        while (!drive.holding("readdir"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    caller.join();
+    const std::set<std::string> endings = {
+        ".hidden.cs:file:hidden a.cs:file b.cs:file big.cs:file locked.cs:file sub:dir ",
+        "IoError 107 I/O error 107"};
+    EXPECT_TRUE(endings.contains(result.value_or("none"))) << result.value_or("none");
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string mount;
+    while (std::getline(mounts, mount))
+        EXPECT_EQ(mount.find(" " + mountedAt + " "), std::string::npos) << mount;
+    EXPECT_FALSE(fs::exists(fs::path(mountedAt).parent_path()));
 }
