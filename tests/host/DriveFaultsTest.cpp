@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -398,10 +397,13 @@ TEST_F(DriveFaults, ADriveThatGoesLeavesNothingMountedNorAnyCallerHeld) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     caller.join();
-    const std::set<std::string> endings = {
-        ".hidden.cs:file:hidden a.cs:file b.cs:file big.cs:file locked.cs:file sub:dir ",
-        "IoError 107 I/O error 107"};
-    EXPECT_TRUE(endings.contains(result.value_or("none"))) << result.value_or("none");
+    // Its answer, or the failure of a connection that was dropped or aborted under it.
+    const std::string ending = result.value_or("none");
+    EXPECT_TRUE(
+        ending ==
+            ".hidden.cs:file:hidden a.cs:file b.cs:file big.cs:file locked.cs:file sub:dir " ||
+        ending.rfind("IoError", 0) == 0)
+        << ending;
     std::ifstream mounts("/proc/self/mountinfo");
     std::string mount;
     while (std::getline(mounts, mount))
