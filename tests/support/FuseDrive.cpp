@@ -133,12 +133,12 @@ FuseDrive::~FuseDrive() {
 
 void FuseDrive::end() {
     if (control_ >= 0) {
-        // Held callers of this process go on normally, and so leave the mount.
-        std::string said;
-        const std::string line = "release\n";
-        if (::send(control_, line.data(), line.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(line.size()))
-            readLine(said);
+        // Held callers go on normally, and so leave the mount.
+        try {
+            command("release");
+        } catch (const std::runtime_error&) {
+            // The file system has gone already, letting them go with it.
+        }
     }
     if (mounted_ && ::umount2(path_.c_str(), 0) != 0)
         ::umount2(path_.c_str(), MNT_DETACH);
@@ -185,6 +185,7 @@ void FuseDrive::die() {
 }
 
 std::string FuseDrive::command(const std::string& line) {
+    std::lock_guard lock(commanding_);
     const std::string sent = line + "\n";
     std::string said;
     if (::send(control_, sent.data(), sent.size(), MSG_NOSIGNAL) !=

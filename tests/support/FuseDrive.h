@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -13,7 +14,8 @@ namespace qf::test {
 //
 // Mounting needs /dev/fuse, root and python3-fusepy: a test asks skipReason() first and skips
 // with it. Every command returns once the file system has taken it; a failure (the file system
-// gone, a command it does not know) raises std::runtime_error with what it said.
+// gone, an operation it does not know) raises std::runtime_error with what it said. Commands
+// may come from any thread, such as a PingProbe's that frees a window the drive holds.
 class FuseDrive {
 public:
     // Why no drive can be mounted here, naming what is missing and the Debian package that
@@ -59,7 +61,8 @@ private:
 
     std::string temporary_; // the folder made for the mount point; empty when given one
     std::string path_;
-    std::string log_; // the file system's error output
+    std::string log_;       // the file system's error output
+    std::mutex commanding_; // one command and its answer at a time
     int control_ = -1;
     std::string unread_;
     pid_t daemon_ = -1;

@@ -45,6 +45,11 @@ import time
 import fusepy
 
 
+def operation(name):
+    """Whether the kernel can ask the file system for it, under that name."""
+    return name not in ("init", "destroy") and callable(getattr(fusepy.Operations, name, None))
+
+
 class DriveFs(fusepy.Operations):
     use_ns = True
 
@@ -110,6 +115,9 @@ class DriveFs(fusepy.Operations):
             if name == "delay" and len(args) == 1:
                 self.delay = float(args[0])
             elif name == "hang" and args:
+                unknown = [op for op in args if not operation(op) and op != "all"]
+                if unknown:
+                    raise ValueError("no such operation: " + " ".join(unknown))
                 self.hung.update(args)
             elif name == "release" and not args:
                 self.hung.clear()
