@@ -381,32 +381,43 @@ TEST_F(DriveFaults, AHeldOperationHoldsItsCallerUntilReleased) {
 }
 
 // A drive that goes at the end of a test lets a caller it held go on, and leaves nothing
-// mounted: a caller still inside once it is gone sees it as a dropped drive.
+// mounted, on a folder of its own as on one it was given: a caller still inside once it is gone
+// sees it as a dropped drive.
 TEST_F(DriveFaults, ADriveThatGoesLeavesNothingMountedNorAnyCallerHeld) {
     populate("remote");
-    std::string mountedAt;
-    std::optional<std::string> result;
-    std::jthread caller;
-    {
-        FuseDrive drive(path("remote"));
-        mountedAt = drive.path();
-        drive.hang({"readdir"});
-        caller = std::jthread(
-            [&] { result = outcome([&] { return listed(listDirectory(mountedAt)); }); });
-        while (!drive.holding("readdir"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto before = tree(path("remote"));
+    makeDir("home/tribes");
+    for (const std::string& given : {std::string(), path("home/tribes")}) {
+        SCOPED_TRACE("mounted on '" + given + "'");
+        std::string mountedAt;
+        std::optional<std::string> result;
+        std::jthread caller;
+        {
+            FuseDrive drive(path("remote"), given);
+            mountedAt = drive.path();
+            drive.hang({"readdir"});
+            caller = std::jthread(
+                [&] { result = outcome([&] { return listed(listDirectory(mountedAt)); }); });
+            while (!drive.holding("readdir"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        caller.join();
+        // Its answer, or the failure of a connection that was dropped or aborted under it.
+        const std::string ending = result.value_or("none");
+        EXPECT_TRUE(
+            ending ==
+                ".hidden.cs:file:hidden a.cs:file b.cs:file big.cs:file locked.cs:file sub:dir " ||
+            ending.rfind("IoError", 0) == 0)
+            << ending;
+        std::ifstream mounts("/proc/self/mountinfo");
+        std::string mount;
+        while (std::getline(mounts, mount))
+            EXPECT_EQ(mount.find(" " + mountedAt + " "), std::string::npos) << mount;
+        // A folder of its own goes with it; a given one stays, empty.
+        EXPECT_EQ(fs::exists(mountedAt), !given.empty());
+        if (!given.empty()) {
+            EXPECT_TRUE(fs::is_empty(mountedAt));
+        }
     }
-    caller.join();
-    // Its answer, or the failure of a connection that was dropped or aborted under it.
-    const std::string ending = result.value_or("none");
-    EXPECT_TRUE(
-        ending ==
-            ".hidden.cs:file:hidden a.cs:file b.cs:file big.cs:file locked.cs:file sub:dir " ||
-        ending.rfind("IoError", 0) == 0)
-        << ending;
-    std::ifstream mounts("/proc/self/mountinfo");
-    std::string mount;
-    while (std::getline(mounts, mount))
-        EXPECT_EQ(mount.find(" " + mountedAt + " "), std::string::npos) << mount;
-    EXPECT_FALSE(fs::exists(fs::path(mountedAt).parent_path()));
+    EXPECT_EQ(tree(path("remote")), before);
 }

@@ -59,7 +59,7 @@ private:
     std::string failure(const std::string& what) const;
     void end();
 
-    std::string temporary_; // the folder made for the mount point; empty when given one
+    std::string temporary_; // the folder made for the log and, unless one is given, the mount
     std::string path_;
     std::string log_;       // the file system's error output
     std::mutex commanding_; // one command and its answer at a time

@@ -27,7 +27,7 @@ public:
     PingProbe(const PingProbe&) = delete;
     PingProbe& operator=(const PingProbe&) = delete;
 
-    // Starts the probe's thread; nothing is sent before.
+    // Starts the probe's thread, which reads the answers: the first call.
     void start();
 
     // Sends one ping and waits for its answer: true once it has come back, false when it has
