@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -48,17 +49,40 @@ bool pythonHasFusepy() {
            WEXITSTATUS(status) == 0;
 }
 
+// A security profile (a container's) may refuse the mount even to root with the device. Tried
+// with the mount call libfuse makes, on an empty folder, and undone at once: nobody serves the
+// device, and closing it ends the connection.
+int mountRefusal(int fuse) {
+    std::string folder = "/tmp/quillfen-fuse-trial.XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return errno;
+    const std::string options =
+        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+    const int refusal = ::mount("quillfen-trial", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV,
+                                options.c_str()) == 0
+                            ? 0
+                            : errno;
+    if (refusal == 0)
+        ::umount2(folder.c_str(), MNT_DETACH);
+    ::rmdir(folder.c_str());
+    return refusal;
+}
+
 std::string whyNot() {
     struct stat device {};
     if (::stat("/dev/fuse", &device) != 0 || !S_ISCHR(device.st_mode))
-        return "/dev/fuse is missing (the kernel's fuse module; a container must be given the "
-               "device)";
+        return "/dev/fuse is missing (load the kernel's fuse module: modprobe fuse; a container "
+               "must be given the device)";
     if (!canMount())
         return "mounting a FUSE drive needs root (CAP_SYS_ADMIN)";
     const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fuse < 0)
         return "/dev/fuse cannot be opened (a container must be allowed the device)";
+    const int refusal = mountRefusal(fuse);
     ::close(fuse);
+    if (refusal != 0)
+        return "a FUSE mount is refused here (" + std::string(std::strerror(refusal)) +
+               "; a container's security profile must allow it)";
     if (!pythonHasFusepy())
         return std::string(kPython) +
                " cannot import fusepy (apt-get install python3-fusepy, which brings libfuse2)";
