@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Trips to the drive: the file system operations each user action makes, counted by a FUSE file
-# system of the bench's own (bench/fuse/counting_fs.py, mounted as fuse.sshfs with sshfs's 1 s
-# cache of names and attributes) that mirrors a TRIBES-like base folder, beside the least the
-# action needs, as a ratio. The actions run in the real window set (quillfen-bench fsops).
+# system of the project's own (tests/support/fuse/drive_fs.py, the tests' drive, mounted as
+# fuse.sshfs with sshfs's 1 s cache of names and attributes) that mirrors a TRIBES-like base
+# folder, beside the least the action needs, as a ratio. The actions run in the real window set
+# (quillfen-bench fsops).
 # Needs /dev/fuse and the Debian packages python3-fusepy and fuse3; exits 77 without them.
 # Usage: bench/fsops.sh [path/to/quillfen-bench] [seconds of delay per operation, default 0]
 # With FSOPS_TRACE=1 it prints every operation of each action, with its path, as well.
@@ -49,7 +50,7 @@ export HOME="$dir/home"
 mnt="$HOME/tribes"
 control="$dir/control"
 mkdir -p "$mnt" "$dir/counts"
-"$python" "$here/bench/fuse/counting_fs.py" "$src" "$mnt" "$control" --delay "$delay" \
+"$python" "$here/tests/support/fuse/drive_fs.py" "$src" "$mnt" "$control" --delay "$delay" \
     2>"$dir/fs.log" &
 fs=$!
 # Unmounted before the temporary directory goes, so that nothing is removed through the mount.

@@ -16,6 +16,9 @@ packages+=(libfontconfig-dev)
 packages+=(libglib2.0-dev)
 # The Wayland start is tested on a headless Weston.
 packages+=(qt6-wayland weston)
+# The slow, hung and dying drive of the tests (and the bench's counting one) is a FUSE file
+# system on fusepy; fuse3 has the unmount helper the bench uses.
+packages+=(python3-fusepy fuse3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
