@@ -4,6 +4,7 @@
 #include "app/StartFolder.h"
 #include "forms/WindowSet.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/Explore.h"
 
 #include <QApplication>
@@ -30,21 +31,8 @@ QIcon applicationIcon() {
     return icon;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const qf::app::CommandLine line = qf::app::readCommandLine(argc, argv);
-    if (line.exitStatus)
-        return *line.exitStatus;
-    if (!qf::app::enterStartFolder(line))
-        return 1;
-    if (!displayAvailable()) {
-        std::fprintf(stderr, "quillfen: no graphical display found (DISPLAY and WAYLAND_DISPLAY "
-                             "are unset).\nStart it from a desktop session, or under Xvfb with "
-                             "xvfb-run quillfen.\n");
-        return 1;
-    }
-    qf::forms::prepareSplash();
+// The windows from the splash to the end of the loop.
+int runApplication(char** argv) {
     // The arguments are the program's own; Qt gets none to read as its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -62,4 +50,23 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     qf::forms::destroyWindowSet();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const qf::app::CommandLine line = qf::app::readCommandLine(argc, argv);
+    if (line.exitStatus)
+        return *line.exitStatus;
+    if (!qf::app::enterStartFolder(line))
+        return 1;
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "quillfen: no graphical display found (DISPLAY and WAYLAND_DISPLAY "
+                             "are unset).\nStart it from a desktop session, or under Xvfb with "
+                             "xvfb-run quillfen.\n");
+        return 1;
+    }
+    qf::forms::prepareSplash();
+    // The application object is gone, and the windows with it, before the process ends.
+    qf::platform::endProcess(runApplication(argv));
 }

@@ -2,8 +2,10 @@
 
 #include "forms/DialogSetUp.h"
 #include "forms/Sdimain.h"
+#include "host/Directory.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
 #include "settings/MaskFile.h"
 
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
+#include <optional>
 
 TForm2* Form2 = nullptr;
 
@@ -66,13 +69,24 @@ void TForm2::showMasks(const std::string& masks) {
 }
 
 void TForm2::FormCreate() {
-    if (qf::settings::maskFileExists())
-        showMasks(qf::settings::readMaskLine());
+    try {
+        const auto line = qf::platform::waitForDrive(qf::host::currentDirectory(),
+                                                     []() -> std::optional<std::string> {
+                                                         if (!qf::settings::maskFileExists())
+                                                             return std::nullopt;
+                                                         return qf::settings::readMaskLine();
+                                                     });
+        if (line)
+            showMasks(*line);
+    } catch (const qf::platform::WaitCancelled&) {
+        // Given up at start-up: the field stays empty, as for a missing file.
+    }
 }
 
 void TForm2::Button1Click() {
     const std::string masks = qf::platform::fromShown(Edit1->text(), shownMasks_);
-    qf::settings::writeMaskLine(masks);
+    qf::platform::waitForDrive(qf::host::currentDirectory(),
+                               [masks] { qf::settings::writeMaskLine(masks); });
     SDIAppForm->FileListBox1->setMask(masks);
     hide();
 }

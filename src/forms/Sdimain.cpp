@@ -10,6 +10,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/pictures/ImageList.h"
 #include "platform/text/Fonts.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/EditControl.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/HintTracker.h"
@@ -58,7 +59,9 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     FormCreate();
 }
 
-TSDIAppForm::~TSDIAppForm() = default;
+TSDIAppForm::~TSDIAppForm() {
+    qf::platform::setWaitStatus({});
+}
 
 void TSDIAppForm::createActions() {
     const auto action = [this](const QString& caption, const QString& hint, int glyph,
@@ -245,6 +248,8 @@ void TSDIAppForm::bindHandlers() {
     shortcuts_->updateAction = [this](QAction* action) { updateAction(action); };
 
     hints_ = new qf::platform::HintTracker(this, StatusBar);
+    qf::platform::setWaitStatus({[this] { return StatusBar->currentMessage(); },
+                                 [this](const QString& text) { StatusBar->showMessage(text); }});
     for (QMenu* menu : {File1, Edit1, Help1, PopupMenu1, PopupMenu2})
         hints_->trackMenu(menu);
     hints_->onIdle = [this] {

@@ -2,6 +2,7 @@
 #include "forms/Sdimain.h"
 #include "host/ProcessStart.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/window/DriveWait.h"
 
 void TSDIAppForm::Edit43Click() {
     const std::string listDirectory = FileListBox1->directory();
@@ -10,7 +11,8 @@ void TSDIAppForm::Edit43Click() {
     // makes it the current directory for the moment of the start.
     FileListBox1->setFileName(StartDirectory);
     // A missing editor, or one that cannot be started, is not reported.
-    static_cast<void>(qf::host::startProgram("durirudo", file));
+    static_cast<void>(qf::platform::waitForDrive(
+        StartDirectory, [file] { return qf::host::startProgram("durirudo", file); }));
     FileListBox1->setFileName(listDirectory);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/window/ConfirmBox.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/Explore.h"
 
 namespace {
@@ -23,8 +24,11 @@ void TSDIAppForm::Delete1Click() {
         "Are you sure that you want to delete this file?\r\r" + FileListBox1->fileName();
     // Every failure is silent, and the list is read again whatever the answer: what could not be
     // deleted is still listed.
-    if (qf::platform::askYesNo(question, "Confirm Delete"))
-        static_cast<void>(qf::host::removeFile(FileListBox1->fileName()));
+    if (qf::platform::askYesNo(question, "Confirm Delete")) {
+        const std::string file = FileListBox1->fileName();
+        static_cast<void>(
+            qf::platform::waitForDrive(file, [file] { return qf::host::removeFile(file); }));
+    }
     FileListBox1->rereadList();
 }
 

@@ -3,6 +3,7 @@
 #include "host/TextFile.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/SaveDialog.h"
 
 #include <array>
@@ -27,12 +28,15 @@ void writeNewScript(TSDIAppForm& form, bool withEmptyLine) {
     qf::platform::SaveDialog& dialog = saveDialogOf(form);
     if (!dialog.execute(qf::platform::OnExistingFile::AskBeforeReplacing))
         return;
-    qf::host::TextWriter file(dialog.fileName());
-    for (const char* line : kHeader)
-        file.writeLine(line);
-    if (withEmptyLine)
-        file.writeLine({});
-    file.close();
+    const std::string path = dialog.fileName();
+    qf::platform::waitForDrive(path, [path, withEmptyLine] {
+        qf::host::TextWriter file(path);
+        for (const char* line : kHeader)
+            file.writeLine(line);
+        if (withEmptyLine)
+            file.writeLine({});
+        file.close();
+    });
     form.FileListBox1->refresh();
     form.FileListBox1->rereadList();
     form.DirectoryOutline1->refresh();

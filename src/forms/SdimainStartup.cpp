@@ -1,7 +1,9 @@
 // The main window's creation values and its one start-up tick.
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
+#include "host/Directory.h"
 #include "platform/controls/FileListBox.h"
+#include "platform/window/DriveWait.h"
 #include "settings/MaskFile.h"
 
 #include <QAction>
@@ -17,7 +19,8 @@ namespace {
 // Sets the file list's masks from the settings file, or creates the file with its default and
 // shows that default in the mask dialog too. Raises IoError, leaving the masks as they were.
 void loadStartupMasks(TSDIAppForm& form) {
-    const qf::settings::StartupMasks loaded = qf::settings::loadOrCreateMasks();
+    const qf::settings::StartupMasks loaded = qf::platform::waitForDrive(
+        qf::host::currentDirectory(), [] { return qf::settings::loadOrCreateMasks(); });
     form.FileListBox1->setMask(loaded.masks);
     if (loaded.created)
         Form2->showMasks(loaded.masks);

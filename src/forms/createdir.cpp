@@ -5,6 +5,7 @@
 #include "host/FileOps.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
 
 #include <QLabel>
@@ -39,7 +40,8 @@ void TCreateDirect::createComponents() {
 
 void TCreateDirect::SpeedButton1Click() {
     // On failure the error box comes up and the window stays open with the typed name.
-    qf::host::createDirectory(qf::host::joinPath(SDIAppForm->DirectoryOutline1->directory(),
-                                                 qf::platform::fromTyped(Edit1->text())));
+    const std::string path = qf::host::joinPath(SDIAppForm->DirectoryOutline1->directory(),
+                                                qf::platform::fromTyped(Edit1->text()));
+    qf::platform::waitForDrive(path, [path] { qf::host::createDirectory(path); });
     hide();
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/FileListBox.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
 
 #include <QGroupBox>
@@ -68,7 +69,8 @@ void TForm1::Button1Click() {
                                                    qf::platform::fromTyped(Edit2->text()));
     // A refused name changes nothing on disk and is not reported: the lists read afterwards
     // still show the old name.
-    static_cast<void>(qf::host::renameNoReplace(oldPath, newPath));
+    static_cast<void>(qf::platform::waitForDrive(
+        newPath, [oldPath, newPath] { return qf::host::renameNoReplace(oldPath, newPath); }));
     SDIAppForm->DirectoryOutline1->paintPending();
     SDIAppForm->DirectoryOutline1->refresh();
     SDIAppForm->FileListBox1->rereadList();

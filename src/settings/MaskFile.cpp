@@ -6,6 +6,7 @@
 #include "host/TextFile.h"
 
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 
@@ -33,6 +34,9 @@ std::optional<std::string> settingsFolderIn(const std::string& directory) {
         std::optional<std::string> name;
     };
     static std::optional<Answer> last;
+    // Asked from the thread of whichever drive the program is on.
+    static std::mutex lock;
+    const std::lock_guard held(lock);
     struct stat st {};
     if (::stat(directory.empty() ? "." : directory.c_str(), &st) != 0)
         return std::nullopt;

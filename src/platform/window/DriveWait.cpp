@@ -42,14 +42,14 @@ std::vector<Wait*>& waits() {
     return all;
 }
 
-std::function<void(const QString&)>& waitReport() {
-    static std::function<void(const QString&)> report;
-    return report;
+WaitStatus& waitStatus() {
+    static WaitStatus status;
+    return status;
 }
 
 void report(const QString& text) {
-    if (waitReport())
-        waitReport()(text);
+    if (waitStatus().show)
+        waitStatus().show(text);
 }
 
 void wakeWaits() {
@@ -105,8 +105,11 @@ void waitInLoop(Wait& wait, const std::string& path) {
     QTimer reportTimer;
     reportTimer.setSingleShot(true);
     bool reported = false;
+    QString shownBefore;
     const QString shownPath = toDisplay(path);
     QObject::connect(&reportTimer, &QTimer::timeout, [&] {
+        if (waitStatus().shown)
+            shownBefore = waitStatus().shown();
         report(QStringLiteral("Waiting for %1 - press Esc to cancel").arg(shownPath));
         reported = true;
     });
@@ -126,18 +129,20 @@ void waitInLoop(Wait& wait, const std::string& path) {
 
     if (!wait.call.finished()) {
         wait.call.abandon();
-        report(wait.cancelled ? QStringLiteral("Cancelled waiting for %1").arg(shownPath)
-                              : QString());
+        if (wait.cancelled)
+            report(QStringLiteral("Cancelled waiting for %1").arg(shownPath));
+        else if (reported)
+            report(shownBefore);
         throw WaitCancelled{};
     }
     if (reported)
-        report(QString());
+        report(shownBefore);
 }
 
 } // namespace
 
-void setWaitReport(std::function<void(const QString& text)> report) {
-    waitReport() = std::move(report);
+void setWaitStatus(WaitStatus status) {
+    waitStatus() = std::move(status);
 }
 
 void waitForDriveWork(const std::string& path, std::function<void()> work) {

@@ -13,9 +13,13 @@ namespace qf::platform {
 // handler quietly, and the program stays as it was before the step that waited.
 struct WaitCancelled {};
 
-// Where the waiting is told: the main window's status bar. An empty text gives the bar back to
-// what it showed before.
-void setWaitReport(std::function<void(const QString& text)> report);
+// Where the waiting is told: the main window's status bar. What it shows when a wait starts is
+// shown again when the wait ends well; a cancelled wait leaves the cancellation on it.
+struct WaitStatus {
+    std::function<QString()> shown;
+    std::function<void(const QString& text)> show;
+};
+void setWaitStatus(WaitStatus status);
 
 // Runs work on the thread of the drive path lies on, and returns when it has ended, with its
 // result or by rethrowing its exception. Meanwhile the windows are repainted and answer the

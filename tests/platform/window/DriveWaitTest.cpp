@@ -40,10 +40,12 @@ protected:
         field_.show();
         field_.activateWindow();
         QTRY_VERIFY(field_.isActiveWindow());
-        setWaitReport([this](const QString& text) { reports_ << text; });
+        reports_ << "before";
+        setWaitStatus({[this] { return reports_.back(); },
+                       [this](const QString& text) { reports_ << text; }});
     }
     void TearDown() override {
-        setWaitReport({});
+        setWaitStatus({});
         // Held work must not outlive the test that made it.
         for (auto& gate : gates_)
             gate->open();
@@ -65,7 +67,7 @@ TEST_F(DriveWaitTest, WorkThatEndsAtOnceReturnsItsResultWithoutRunningTheLoop) {
     EXPECT_EQ(waitForDrive("/", [] { return std::string("names"); }), "names");
     EXPECT_FALSE(loopRan);
     EXPECT_FALSE(waitingForDrive());
-    EXPECT_TRUE(reports_.isEmpty());
+    EXPECT_EQ(reports_, QStringList{"before"});
 }
 
 TEST_F(DriveWaitTest, FailuresOfTheWorkReachTheCaller) {
@@ -117,7 +119,6 @@ TEST_F(DriveWaitTest, EscGivesUpTheWaitAndTheStatusSaysSo) {
                               }),
                  WaitCancelled);
     EXPECT_FALSE(waitingForDrive());
-    ASSERT_FALSE(reports_.isEmpty());
     EXPECT_EQ(reports_.back(), "Cancelled waiting for /mnt/share/base");
     // The key before Esc still counts; Esc itself reaches nothing.
     QTRY_COMPARE(field_.text(), QString("a"));
@@ -130,14 +131,13 @@ TEST_F(DriveWaitTest, TheStatusNamesWhatIsWaitedForAfterAWhileAndIsGivenBackAfte
     auto slow = gate();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!reports_.isEmpty())
+        if (reports_.size() > 1)
             slow->open();
     });
     poll.start(10);
     waitForDrive("/mnt/share", [slow] { slow->pass(); });
-    ASSERT_EQ(reports_.size(), 2);
-    EXPECT_EQ(reports_[0], "Waiting for /mnt/share - press Esc to cancel");
-    EXPECT_EQ(reports_[1], "");
+    EXPECT_EQ(reports_,
+              (QStringList{"before", "Waiting for /mnt/share - press Esc to cancel", "before"}));
 }
 
 // A drive that hangs holds one thread: the next call on it waits behind the hung one, and can be
@@ -172,7 +172,7 @@ TEST_F(DriveWaitTest, TheProgramsEndCutsAWaitShort) {
     });
     QCoreApplication::exec();
     EXPECT_TRUE(cancelled);
-    EXPECT_TRUE(reports_.isEmpty() || reports_.back().isEmpty());
+    EXPECT_EQ(reports_.back(), "before");
 }
 
 } // namespace
