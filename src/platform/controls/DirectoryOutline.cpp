@@ -5,6 +5,7 @@
 #include "platform/controls/BrowserLook.h"
 #include "platform/controls/DirectoryOutlineAccessible.h"
 #include "platform/controls/DirectoryTree.h"
+#include "platform/controls/TreeWalk.h"
 #include "platform/text/DisplayText.h"
 #include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
@@ -24,6 +25,9 @@ constexpr int margin = 2;
 constexpr int indent = 16;
 constexpr int pictureWidth = 16;
 constexpr int textGap = 3;
+// How long a walk reads before the tree shows what it has read: short enough for the window to
+// follow, long enough that showing it costs little beside the reading.
+constexpr std::chrono::milliseconds walkPiece{50};
 
 int pictureLeft(int depth) {
     return margin + depth * indent;
@@ -518,8 +522,23 @@ void DirectoryOutline::collapse(DirectoryTree::Node* node) {
         announceSelection(this, node->row);
 }
 
+// Expands every node below, reading every level, and enters each directory once: a link back to
+// a directory already on the way is shown but not followed. Each level is opened from its
+// parent's open directory, so no path is built or walked again on the way down. Given up, the
+// walk keeps what it has shown.
 void DirectoryOutline::expandAll(DirectoryTree::Node* node) {
-    state_->tree.expandAll(node);
+    auto walk = std::make_shared<TreeWalk>(state_->tree, node);
+    const std::string path = state_->tree.pathOf(node);
+    undoIfCancelled(
+        [&] {
+            while (!walk->done()) {
+                waitForDrive(path, [walk] { walk->advance(walkPiece); });
+                walk->applyTo(state_->tree);
+                if (!walk->done())
+                    rowsChanged();
+            }
+        },
+        [&] { rowsChanged(); });
     rowsChanged();
     announceExpansion(this, node->row);
 }

@@ -6,8 +6,6 @@
 #include "platform/window/DriveWait.h"
 
 #include <algorithm>
-#include <sys/stat.h>
-#include <unordered_set>
 
 namespace qf::platform {
 
@@ -16,20 +14,6 @@ namespace {
 bool byName(const std::unique_ptr<DirectoryTree::Node>& node, const std::string& name) {
     return node->name < name;
 }
-
-// Who a directory is, whatever link led to it.
-using Identity = std::pair<dev_t, ino_t>;
-struct IdentityHash {
-    std::size_t operator()(const Identity& identity) const {
-        return std::hash<ino_t>()(identity.second) * 31 + std::hash<dev_t>()(identity.first);
-    }
-};
-using Identities = std::unordered_set<Identity, IdentityHash>;
-
-// A walk holds each level's directory open while it enters the level's children from it; below
-// this many levels it opens them by their paths instead, so that a deep tree cannot use up the
-// process's descriptors.
-constexpr std::size_t kHeldLevels = 64;
 
 } // namespace
 
@@ -123,63 +107,6 @@ void DirectoryTree::collapse(Node* node) {
             pending.push_back(child.get());
     }
     rowsDirty_ = true;
-}
-
-void DirectoryTree::expandAll(Node* node) {
-    Identities entered;
-    for (const Node* above = node->parent; above; above = above->parent) {
-        struct stat st {};
-        if (::stat(pathOf(above).c_str(), &st) == 0)
-            entered.insert({st.st_dev, st.st_ino});
-    }
-    // A level being walked, and its directory while its children are entered from it.
-    struct Level {
-        Node* node;
-        std::unique_ptr<host::DirectoryStream> dir; // none: the children are opened by path
-        std::size_t left;                           // children not entered yet
-    };
-    std::vector<Level> levels;
-    const auto enter = [&](Node* current, const host::DirectoryStream* parent) {
-        std::unique_ptr<host::DirectoryStream> dir;
-        struct stat st {};
-        try {
-            dir = parent
-                      ? std::make_unique<host::DirectoryStream>(parent->fd(), current->name.c_str())
-                      : std::make_unique<host::DirectoryStream>(pathOf(current));
-            if (::fstat(dir->fd(), &st) != 0)
-                return;
-        } catch (const host::IoError&) {
-            // A directory that is there but cannot be read is entered as a level that lists
-            // nothing; one that cannot even be asked who it is, is left alone.
-            if ((parent ? ::fstatat(parent->fd(), current->name.c_str(), &st, 0)
-                        : ::stat(pathOf(current).c_str(), &st)) != 0)
-                return;
-        }
-        if (!entered.insert({st.st_dev, st.st_ino}).second)
-            return; // reached again through a link
-        if (!current->read) {
-            if (dir)
-                readFrom(current, *dir);
-            else
-                current->read = true;
-        }
-        expand(current);
-        if (levels.size() >= kHeldLevels)
-            dir.reset();
-        levels.push_back({current, std::move(dir), current->children.size()});
-    };
-    enter(node, nullptr);
-    // The children are entered from the last to the first, and each one's whole subtree before
-    // the next: which of two ways to one directory is followed depends on that order.
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.left == 0) {
-            levels.pop_back();
-            continue;
-        }
-        --level.left;
-        enter(level.node->children[level.left].get(), level.dir.get());
-    }
 }
 
 DirectoryTree::Node* DirectoryTree::childNamed(Node* parent, const std::string& name) {

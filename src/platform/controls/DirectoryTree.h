@@ -38,10 +38,9 @@ public:
     void expand(Node* node);
     // Collapses the node and every node below it.
     void collapse(Node* node);
-    // Expands every node below, reading every level, and enters each directory once: a link
-    // back to a directory already on the way is shown but not followed. Each level is opened
-    // from its parent's open directory, so no path is built or walked again on the way down.
-    void expandAll(Node* node);
+
+    // Marks the node read, with these subdirectories (sorted) as its children.
+    void adopt(Node* node, std::vector<std::string> names);
 
     // Expands the nodes down to path and returns its node. A name the listing does not show
     // (a hidden or dot name, an unreadable level) is added on the way, so the walk always
@@ -56,7 +55,6 @@ public:
 private:
     void read(Node* node);
     void readFrom(Node* node, host::DirectoryStream& dir);
-    void adopt(Node* node, std::vector<std::string> names);
     Node* childNamed(Node* parent, const std::string& name);
     Node* insertChild(Node* parent, std::string name);
 
