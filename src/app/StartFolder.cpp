@@ -4,6 +4,7 @@
 #include "host/TribesFolders.h"
 #include "host/UserFolders.h"
 #include "host/WineDrives.h"
+#include "platform/window/DriveWait.h"
 #include "settings/GameFolderMemory.h"
 
 #include <cerrno>
@@ -65,9 +66,13 @@ bool enterStartFolder(const CommandLine& line) {
 
 void rememberStartFolder() {
     try {
-        settings::rememberGameFolder(host::currentDirectory());
+        const std::string directory = host::currentDirectory();
+        static_cast<void>(platform::waitForDrive(
+            directory, [directory] { return settings::rememberGameFolder(directory); }));
     } catch (const std::exception&) {
         // A start-up directory that has gone already has nothing worth remembering.
+    } catch (const platform::WaitCancelled&) {
+        // Given up on a drive that does not answer: nothing is remembered this time.
     }
 }
 
