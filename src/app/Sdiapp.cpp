@@ -1,10 +1,10 @@
 // The program entry: the application object, its title, the window set and the loop.
 #include "Resources.h"
 #include "app/CommandLine.h"
+#include "app/ProcessKeeper.h"
 #include "app/StartFolder.h"
 #include "forms/WindowSet.h"
 #include "platform/window/ApplicationTitle.h"
-#include "platform/window/DriveWait.h"
 #include "platform/window/Explore.h"
 
 #include <QApplication>
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     const qf::app::CommandLine line = qf::app::readCommandLine(argc, argv);
     if (line.exitStatus)
         return *line.exitStatus;
+    qf::app::keepUntilProgramEnds();
     if (!qf::app::enterStartFolder(line))
         return 1;
     if (!displayAvailable()) {
@@ -68,5 +69,5 @@ int main(int argc, char** argv) {
     }
     qf::forms::prepareSplash();
     // The application object is gone, and the windows with it, before the process ends.
-    qf::platform::endProcess(runApplication(argv));
+    qf::app::endProgram(runApplication(argv));
 }

@@ -69,9 +69,13 @@ started_in() {
     (cd "$cwd" && exec "$program" "$@") >"$work/out" 2>"$work/err" &
     local pid=$! seen="" tries=0
     pids+=("$pid")
-    # Until it has entered its start-up directory, or has ended, or plainly never will.
+    # Until it has entered its start-up directory, or has ended, or plainly never will. The
+    # process started waits for the program, which runs in a child of its own.
     while kill -0 "$pid" 2>/dev/null && [ $tries -lt 1200 ]; do
-        seen="$(readlink "/proc/$pid/cwd" || true)"
+        local running
+        running="$(cat "/proc/$pid/task/$pid/children" 2>/dev/null || true)"
+        running="${running%% *}"
+        seen="$(readlink "/proc/${running:-$pid}/cwd" || true)"
         [ "$seen" = "$expected" ] && break
         tries=$((tries + 1))
         sleep 0.05

@@ -61,11 +61,16 @@ quillfen_pid=$!
 
 # Weston lists a view in the scene graph once the surface is mapped, with its role, the client's
 # process, the window's title and its application id. The splash is captioned with the
-# application title alone; the main window's caption is longer.
-splash="role xdg_toplevel, PID $quillfen_pid, surface ID [0-9]+, top-level window 'Quillfen' of org.example.quillfen,"
+# application title alone; the main window's caption is longer. The process started waits for
+# the program, which runs in a child of its own: the client is that child.
+splash="role xdg_toplevel, PID [0-9]+, surface ID [0-9]+, top-level window 'Quillfen' of org.example.quillfen,"
 splash_mapped() {
     kill -0 "$quillfen_pid" 2>/dev/null || failed "quillfen ended before its splash was mapped"
-    weston-debug scene-graph 2>/dev/null | grep -qE "$splash"
+    local program
+    program="$(cat "/proc/$quillfen_pid/task/$quillfen_pid/children" 2>/dev/null || true)"
+    program="${program%% *}"
+    [ -n "$program" ] &&
+        weston-debug scene-graph 2>/dev/null | grep -E "$splash" | grep -q "PID $program,"
 }
 wait_for "the splash is mapped" splash_mapped
 

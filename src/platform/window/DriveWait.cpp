@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <chrono>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 namespace qf::platform {
@@ -204,12 +203,6 @@ void DirectoryToGoBackTo::goBack() {
 
 bool waitingForDrive() {
     return !waits().empty();
-}
-
-void endProcess(int status) {
-    if (host::driveWorkOutstanding())
-        _exit(status);
-    std::exit(status);
 }
 
 } // namespace qf::platform

@@ -75,8 +75,4 @@ private:
 // Whether a handler is waiting for a drive now.
 bool waitingForDrive();
 
-// Ends the process with status once the application object is gone. A thread held by a hung
-// drive would keep an ordinary exit from ever finishing; then nothing more is run.
-[[noreturn]] void endProcess(int status);
-
 } // namespace qf::platform
