@@ -53,23 +53,27 @@ std::string FileListBox::fileName() const {
 void FileListBox::setFileName(const std::string& path) {
     if (path.empty() || path == fileName())
         return;
-    // A trial first, so that a path that cannot be entered leaves the list and the current
-    // directory as they were.
-    waitForDrive(path, [path] { host::checkEnterable(path); });
     // Linux paths are case-sensitive: Foo and foo are two directories.
-    if (path == directory_)
+    if (path == directory_) {
+        // Listed already, but it must still be there to be entered.
+        waitForDrive(path, [path] { host::checkEnterable(path); });
         return;
-    // A relative path is taken from the listed directory while it is there.
-    const bool listedIsThere =
-        waitForDrive(directory_, [listed = directory_] { return host::directoryExists(listed); });
-    const std::string target =
-        path[0] == '/' ? path
-                       : (listedIsThere ? directory_ : host::currentDirectory()) + '/' + path;
+    }
+    std::string target = path;
+    if (path[0] != '/') {
+        // A trial first, so that a path that cannot be entered leaves the list and the current
+        // directory as they were; a relative path is then taken from the listed directory while
+        // it is there. An absolute one is its own trial: a move that fails changes nothing.
+        waitForDrive(path, [path] { host::checkEnterable(path); });
+        const bool listedIsThere = waitForDrive(
+            directory_, [listed = directory_] { return host::directoryExists(listed); });
+        target = (listedIsThere ? directory_ : host::currentDirectory()) + '/' + path;
+    }
     const std::string former = directory_;
     DirectoryToGoBackTo before;
     undoIfCancelled(
         [&] {
-            enterDirectory(target);
+            enterUnlessThere(target);
             directory_ = host::currentDirectory();
             readList();
         },
@@ -101,6 +105,18 @@ void FileListBox::rereadList() {
             readList();
         },
         [&] { before.goBack(); });
+}
+
+// The tree has just entered the directory the list goes to, most of the time; entering it
+// again would only ask the drive once more.
+void FileListBox::enterUnlessThere(const std::string& target) {
+    try {
+        if (host::currentDirectory() == target)
+            return;
+    } catch (const host::IoError&) {
+        // Where the program was has gone: the move below says whether the target is there.
+    }
+    enterDirectory(target);
 }
 
 // The names are read before the list changes: a read given up leaves it as it was, while one

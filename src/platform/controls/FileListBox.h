@@ -56,6 +56,7 @@ protected:
 
 private:
     void readList();
+    void enterUnlessThere(const std::string& target);
     int selectedRow() const;
     // Runs a user's input step and reports a change of the selection it made.
     void reportingSelectionChange(const std::function<void()>& step);
