@@ -31,7 +31,7 @@ FileListBox::FileListBox(QWidget* parent)
 
     directory_ = host::currentDirectory();
     try {
-        rereadList();
+        readList(); // the current directory is the one listed
     } catch (const WaitCancelled&) {
         // Given up at start-up: the list stays empty until the next read.
     }
@@ -93,8 +93,18 @@ const std::string& FileListBox::mask() const {
 void FileListBox::setMask(const std::string& mask) {
     if (mask == mask_)
         return;
+    const std::string former = mask_;
     mask_ = mask;
-    rereadList();
+    DirectoryToGoBackTo before;
+    undoIfCancelled(
+        [&] {
+            enterUnlessThere(directory_);
+            readList();
+        },
+        [&] {
+            mask_ = former;
+            before.goBack();
+        });
 }
 
 void FileListBox::rereadList() {
