@@ -50,26 +50,23 @@ read -r -t 30 ready <&"${DRIVE[0]}" && [ "$ready" = ready ] ||
 
 (cd "$work/drive/base" && exec "$program") >"$work/out" 2>&1 &
 pid=$!
-splash=
-for _ in $(seq 600); do
-    splash="$(xdotool search --onlyvisible --name '^Quillfen$' 2>/dev/null | head -n1 || true)"
-    [ -n "$splash" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its splash came: $(cat "$work/out")"
-    sleep 0.05
-done
-[ -n "$splash" ] || fail "no splash"
+# window_named <pattern> <what>: the id of the program's shown window whose name matches.
+window_named() {
+    local id
+    for _ in $(seq 600); do
+        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)"
+        [ -n "$id" ] && { echo "$id"; return; }
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its $2 came: $(cat "$work/out")"
+        sleep 0.05
+    done
+    fail "no $2"
+}
+splash="$(window_named '^Quillfen$' splash)"
 # A click on the splash's picture brings the main window.
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$splash")"
 xdotool mousemove --window "$splash" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-main=
-for _ in $(seq 600); do
-    main="$(xdotool search --onlyvisible --name '^Quillfen - ' 2>/dev/null | head -n1 || true)"
-    [ -n "$main" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main window came: $(cat "$work/out")"
-    sleep 0.05
-done
-[ -n "$main" ] || fail "no main window"
+main="$(window_named '^Quillfen - ' 'main window')"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
 [ "$(ask 'hang all')" = ok ] || fail "the drive did not take 'hang all'"

@@ -37,11 +37,8 @@ std::string DirectoryTree::pathOf(const Node* node) const {
     return path;
 }
 
-namespace {
-
-// The names of the subdirectories a listing shows, sorted; none when it cannot be listed, as an
-// empty level shows none.
-std::vector<std::string> subdirectoriesOf(host::DirectoryStream& dir) {
+// A level that cannot be listed shows no subdirectories, as an empty one does.
+std::vector<std::string> DirectoryTree::subdirectoriesOf(host::DirectoryStream& dir) {
     std::vector<std::string> names;
     try {
         host::DirectoryStream::Entry entry{};
@@ -54,8 +51,6 @@ std::vector<std::string> subdirectoriesOf(host::DirectoryStream& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-} // namespace
 
 // The level is read on its drive's thread and taken in only once read, so that the tree never
 // shows a half-read level and a read given up leaves the node unread.

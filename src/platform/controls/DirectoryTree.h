@@ -39,6 +39,9 @@ public:
     // Collapses the node and every node below it.
     void collapse(Node* node);
 
+    // The names of the subdirectories a listing shows, sorted; none when it cannot be listed,
+    // as an empty level shows none.
+    static std::vector<std::string> subdirectoriesOf(host::DirectoryStream& dir);
     // Marks the node read, with these subdirectories (sorted) as its children.
     void adopt(Node* node, std::vector<std::string> names);
 

@@ -3,7 +3,6 @@
 #include "host/DirectoryStream.h"
 #include "host/IoError.h"
 
-#include <algorithm>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -81,21 +80,6 @@ struct TreeWalk::State {
             copy(child.get(), index);
     }
 
-    std::vector<std::string> readLevel(host::DirectoryStream& dir) {
-        std::vector<std::string> names;
-        try {
-            host::DirectoryStream::Entry entry{};
-            while (dir.next(entry))
-                if (entry.name[0] != '.' && dir.kindOf(entry) == host::EntryKind::Directory)
-                    names.emplace_back(entry.name);
-        } catch (const host::IoError&) {
-            // A level that cannot be listed shows no subdirectories, as an empty one does.
-            return {};
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     void enter(std::size_t current, const host::DirectoryStream* parent) {
         std::unique_ptr<host::DirectoryStream> dir;
         struct stat st {};
@@ -119,7 +103,7 @@ struct TreeWalk::State {
             known[current].read = true;
             step.newlyRead = true;
             if (dir)
-                step.names = readLevel(*dir);
+                step.names = DirectoryTree::subdirectoriesOf(*dir);
             for (const auto& child : step.names) {
                 known[current].children.push_back(known.size());
                 known.push_back({child, current, false, {}});
