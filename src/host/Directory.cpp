@@ -1,5 +1,6 @@
 #include "host/Directory.h"
 
+#include "host/FileDescriptor.h"
 #include "host/IoError.h"
 
 #include <cerrno>
@@ -83,17 +84,6 @@ bool fileExists(const std::string& path) {
 bool isSpecialFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-}
-
-CurrentDirectoryRestorer::CurrentDirectoryRestorer()
-    : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-
-CurrentDirectoryRestorer::~CurrentDirectoryRestorer() {
-    if (!fd_.isOpen())
-        return;
-    // Nothing sensible is left to do when the way back is refused; the caller's next step
-    // makes a directory of its own current anyway.
-    [[maybe_unused]] const int ignored = ::fchdir(fd_.get());
 }
 
 } // namespace qf::host

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/DirectoryStream.h"
-#include "host/FileDescriptor.h"
 
 #include <string>
 #include <vector>
@@ -43,18 +42,5 @@ bool fileExists(const std::string& path);
 // Something that exists and is neither a regular file nor a directory: a FIFO, a device or a
 // socket. Follows links.
 bool isSpecialFile(const std::string& path);
-
-// Puts the current directory back on destruction, even when its path has become unreachable
-// by name (it is held open), so that a trial walk can wander freely.
-class CurrentDirectoryRestorer {
-public:
-    CurrentDirectoryRestorer();
-    ~CurrentDirectoryRestorer();
-    CurrentDirectoryRestorer(const CurrentDirectoryRestorer&) = delete;
-    CurrentDirectoryRestorer& operator=(const CurrentDirectoryRestorer&) = delete;
-
-private:
-    FileDescriptor fd_;
-};
 
 } // namespace qf::host

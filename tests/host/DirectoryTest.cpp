@@ -1,6 +1,7 @@
 #include "host/Directory.h"
 
 #include "host/IoError.h"
+#include "support/CurrentDirectoryKept.h"
 #include "support/IoErrors.h"
 #include "support/TempDir.h"
 
@@ -146,13 +147,13 @@ TEST_F(DirectoryTest, RestorerPutsBackARemovedPathsDirectory) {
     makeDir("b");
     setCurrentDirectory(path("a"));
     {
-        CurrentDirectoryRestorer restorer;
+        qf::test::CurrentDirectoryKept restorer;
         setCurrentDirectory(path("b"));
     }
     EXPECT_EQ(currentDirectory(), path("a"));
     // Held open, the way back works even after the directory was renamed away.
     {
-        CurrentDirectoryRestorer restorer;
+        qf::test::CurrentDirectoryKept restorer;
         setCurrentDirectory(path("b"));
         std::filesystem::rename(path("a"), path("renamed"));
     }

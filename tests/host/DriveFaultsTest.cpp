@@ -5,6 +5,7 @@
 #include "host/FileOps.h"
 #include "host/IoError.h"
 #include "host/TextFile.h"
+#include "support/CurrentDirectoryKept.h"
 #include "support/FuseDrive.h"
 #include "support/IoErrors.h"
 #include "support/TempDir.h"
@@ -223,13 +224,13 @@ const std::vector<Step>& programSteps() {
          }},
         {"a folder entered",
          [](const std::string& d) {
-             CurrentDirectoryRestorer back;
+             qf::test::CurrentDirectoryKept back;
              setCurrentDirectory(d + "/sub/deeper");
              return currentDirectory().substr(d.size());
          }},
         {"a missing folder entered",
          [](const std::string& d) {
-             CurrentDirectoryRestorer back;
+             qf::test::CurrentDirectoryKept back;
              setCurrentDirectory(d + "/nowhere");
              return std::string("entered");
          }},
@@ -292,7 +293,7 @@ TEST_F(DriveFaults, EveryCallOnADeadDriveFailsAndChangesNothing) {
         {"a folder created", [&] { createDirectory(d + "/made"); }},
         {"a folder entered",
          [&] {
-             CurrentDirectoryRestorer back;
+             qf::test::CurrentDirectoryKept back;
              setCurrentDirectory(d + "/sub");
          }},
     };
@@ -322,7 +323,7 @@ TEST_F(DriveFaults, AHeldOperationHoldsItsCallerUntilReleased) {
          "1", ".hidden.cs a.cs b.cs big.cs locked.cs sub "},
         {"access",
          [](const std::string& d) {
-             CurrentDirectoryRestorer back;
+             qf::test::CurrentDirectoryKept back;
              setCurrentDirectory(d + "/sub");
              return currentDirectory().substr(d.size());
          },
