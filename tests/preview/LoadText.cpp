@@ -7,8 +7,13 @@ namespace qf::preview::test {
 PreviewText loadText(const std::string& path) {
     PreviewFile file(path);
     PreviewText text;
-    while (!file.readInto(text, 1 << 20)) {
+    for (;;) {
+        const FilePiece piece = file.readPiece(1 << 20);
+        text.append(piece.view());
+        if (piece.last)
+            break;
     }
+    text.finish();
     return text;
 }
 

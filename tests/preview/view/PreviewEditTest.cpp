@@ -33,7 +33,7 @@ protected:
         writeFile(name, bytes);
         edit.clear();
         edit.loadFromFile(path(name));
-        edit.colourLineTails(qf::preview::commentStart, kBlue);
+        edit.colourLineTails(qf::preview::commentStart, qf::preview::kCommentMarkLength, kBlue);
         edit.select(0, 0);
     }
     void waitForLoad() {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/DriveCalls.h"
+#include "preview/PreviewFile.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qf::preview {
+
+class PreviewText;
+
+// A file loading into a preview's text. The file is read on the thread of its drive, a piece at
+// a time and each piece a drive call of its own, so that other work for the same drive (a
+// listing) comes in between and a slow drive holds up only that thread; the thread that owns the
+// text takes the pieces in, a slice at a time, between its other work. While one piece is taken
+// in the next is read.
+class PreviewLoad {
+public:
+    // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
+    // for, run on the drive's thread. Raises std::runtime_error("Cannot open file <path>") and
+    // IoError as PreviewFile does.
+    static PreviewLoad open(const std::string& path, std::size_t firstBytes);
+
+    PreviewLoad(PreviewLoad&& other) noexcept;
+    PreviewLoad& operator=(PreviewLoad&&) = delete;
+    // Gives the load up: a read not yet started never starts, one under way is not waited for,
+    // and the file is closed on its drive's thread.
+    ~PreviewLoad();
+
+    // Puts the beginning into text, which must be empty, with room for the whole file, and
+    // starts reading the rest unless that was all. wake is called on the drive's thread each
+    // time a piece has been read or the reading has failed; it must not block.
+    void begin(PreviewText& text, std::function<void()> wake);
+    // Adds what has been read to text until deadline or until nothing read is left; returns
+    // true once the whole file is in it and the text finished. Raises what the reading raised.
+    bool takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline);
+    // Whether takeIn has something to take.
+    bool pieceReady() const;
+    // Whether the whole file is in the text.
+    bool ended() const { return current_.last && currentTaken_ == current_.size; }
+
+    // What the file held when it was opened (0 when it told no size), and how much of it is in
+    // the text so far.
+    std::size_t expectedSize() const { return expected_; }
+    std::size_t bytesTaken() const { return taken_; }
+
+private:
+    struct Shared;
+    PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected);
+    void readNext();
+
+    std::shared_ptr<Shared> shared_;
+    std::function<void()> wake_;
+    // The read under way, while the file is not read to its end.
+    std::optional<host::DriveCall> reading_;
+    // The piece being taken in, and how much of it is in the text.
+    FilePiece current_;
+    std::size_t currentTaken_ = 0;
+    std::size_t expected_ = 0;
+    std::size_t taken_ = 0;
+};
+
+} // namespace qf::preview
