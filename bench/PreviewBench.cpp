@@ -136,41 +136,54 @@ struct Load {
     double longestStepCpuMs = 0;
 };
 
+// Where the event loop ends a wait: the first event it hands on after it was about to block.
+class WaitEnd : public QObject {
+public:
+    WaitEnd() {
+        blocking_ = connect(QAbstractEventDispatcher::instance(),
+                            &QAbstractEventDispatcher::aboutToBlock, [this] { blocked_ = true; });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WaitEnd() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        disconnect(blocking_);
+    }
+    // When the pass of the loop begun at start stopped waiting (start when it never waited).
+    Clock::time_point busySince(Clock::time_point start) const { return std::max(start, woke_); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        if (blocked_)
+            woke_ = Clock::now();
+        blocked_ = false;
+        return false;
+    }
+
+private:
+    QMetaObject::Connection blocking_;
+    bool blocked_ = false;
+    Clock::time_point woke_;
+};
+
 // The real command's steps on a fresh pane, and the event loop until its load has ended, waiting
 // for events as the program's loop does, so that the drive's thread has the processor meanwhile.
-// A pass of the loop counts as busy but for the time it waited.
+// A pass of the loop counts as busy from the end of its wait.
 Load fullLoad(const std::string& file) {
     Pane pane;
     Load load;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    Clock::time_point blockedAt;
-    bool blocked = false;
-    double waitedMs = 0;
-    const auto blocking =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-            blockedAt = Clock::now();
-            blocked = true;
-        });
-    const auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
-        if (blocked)
-            waitedMs += msSince(blockedAt);
-        blocked = false;
-    });
+    const WaitEnd waitEnd;
     const auto start = Clock::now();
     const double startCpu = processMs();
     qf::forms::previewFile(pane.edit, file);
     while (pane.edit.isLoading()) {
         const auto pass = Clock::now();
         const double passCpu = threadMs();
-        waitedMs = 0;
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        load.longestStepMs = std::max(load.longestStepMs, msSince(pass) - waitedMs);
+        load.longestStepMs = std::max(load.longestStepMs, msSince(waitEnd.busySince(pass)));
         load.longestStepCpuMs = std::max(load.longestStepCpuMs, threadMs() - passCpu);
     }
     load.ms = msSince(start);
     load.cpuMs = processMs() - startCpu;
-    QObject::disconnect(awake);
-    QObject::disconnect(blocking);
     return load;
 }
 

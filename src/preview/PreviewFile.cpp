@@ -40,13 +40,16 @@ void PreviewFile::cannotOpen() const {
     throw std::runtime_error("Cannot open file " + path_);
 }
 
-FilePiece PreviewFile::readPiece(std::size_t bytes) {
+void PreviewFile::readPiece(FilePiece& piece, std::size_t bytes) {
     if (sized_ && offset_ > 0)
         checkSamples();
     const std::size_t limit = sized_ ? size_ : kUnsizedLimit;
     const std::size_t wanted = std::min(bytes, limit - offset_);
-    FilePiece piece;
-    piece.bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(wanted, 1));
+    if (piece.capacity < wanted || !piece.bytes) {
+        piece.capacity = std::max<std::size_t>(wanted, 1);
+        piece.bytes = std::make_unique_for_overwrite<char[]>(piece.capacity);
+    }
+    piece.last = false;
     std::size_t got = 0;
     while (got < wanted) {
         const ssize_t n = ::read(fd_.get(), piece.bytes.get() + got, wanted - got);
@@ -64,7 +67,7 @@ FilePiece PreviewFile::readPiece(std::size_t bytes) {
     tail_ = read.substr(got - sample);
     offset_ += got;
     if (got == wanted && offset_ < limit)
-        return piece;
+        return;
 
     // The file ended before the size it had: it was cut short, unless it still tells that size,
     // as files under /sys do, which tell a page's size and hold less.
@@ -74,7 +77,6 @@ FilePiece PreviewFile::readPiece(std::size_t bytes) {
     if (sized_ && offset_ == size_)
         checkSamples();
     piece.last = true;
-    return piece;
 }
 
 void PreviewFile::checkSamples() const {

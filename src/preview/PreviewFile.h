@@ -12,6 +12,7 @@ namespace qf::preview {
 // Raw bytes read from a file, one piece of it.
 struct FilePiece {
     std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
     std::size_t size = 0;
     // The file has been read to its end with this piece.
     bool last = false;
@@ -30,10 +31,11 @@ public:
     // (a directory or any other file that is not a regular file included).
     explicit PreviewFile(std::string path);
 
-    // Reads up to bytes more, a fresh piece; its last is set once the file has been read to its
-    // end. Raises std::runtime_error("Cannot open file <path>") when the file shrank or its bytes
-    // changed since it was opened, and IoError when reading fails.
-    FilePiece readPiece(std::size_t bytes);
+    // Reads up to bytes more into piece, in place of what it held (its memory is used again when
+    // there is enough of it); piece.last is set once the file has been read to its end. Raises
+    // std::runtime_error("Cannot open file <path>") when the file shrank or its bytes changed
+    // since it was opened, and IoError when reading fails.
+    void readPiece(FilePiece& piece, std::size_t bytes);
 
     std::size_t bytesRead() const { return offset_; }
     // What the file held when it was opened: the bytes the reading takes. 0 for a file that

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qf::preview {
 
@@ -17,8 +18,9 @@ class PreviewText;
 // A file loading into a preview's text. The file is read on the thread of its drive, a piece at
 // a time and each piece a drive call of its own, so that other work for the same drive (a
 // listing) comes in between and a slow drive holds up only that thread; the thread that owns the
-// text takes the pieces in, a slice at a time, between its other work. While one piece is taken
-// in the next is read.
+// text takes the pieces in, a slice at a time, between its other work. The drive's thread also
+// finds each piece's line breaks, the most of the work of taking it in, and reads the next
+// piece while one is taken in.
 class PreviewLoad {
 public:
     // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
@@ -42,7 +44,7 @@ public:
     // Whether takeIn has something to take.
     bool pieceReady() const;
     // Whether the whole file is in the text.
-    bool ended() const { return current_.last && currentTaken_ == current_.size; }
+    bool ended() const { return current_.bytes.last && currentTaken_ == current_.bytes.size; }
 
     // What the file held when it was opened (0 when it told no size), and how much of it is in
     // the text so far.
@@ -51,16 +53,25 @@ public:
 
 private:
     struct Shared;
-    PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected);
+    // A piece read, with the offsets of its CRs and LFs.
+    struct Piece {
+        FilePiece bytes;
+        std::vector<std::uint32_t> breaks;
+    };
+    // Reads the next piece into piece, finding its breaks, on the drive's thread.
+    static void read(PreviewFile& file, std::size_t bytes, Piece& piece);
+    PreviewLoad(std::shared_ptr<Shared> shared, Piece first, std::size_t expected);
     void readNext();
 
     std::shared_ptr<Shared> shared_;
     std::function<void()> wake_;
     // The read under way, while the file is not read to its end.
     std::optional<host::DriveCall> reading_;
-    // The piece being taken in, and how much of it is in the text.
-    FilePiece current_;
+    // The piece being taken in, how much of it and how many of its breaks are in the text. Its
+    // memory goes back to be read into again, which then costs no fresh pages.
+    Piece current_;
     std::size_t currentTaken_ = 0;
+    std::size_t breaksTaken_ = 0;
     std::size_t expected_ = 0;
     std::size_t taken_ = 0;
 };

@@ -7,12 +7,11 @@ namespace qf::preview::test {
 PreviewText loadText(const std::string& path) {
     PreviewFile file(path);
     PreviewText text;
-    for (;;) {
-        const FilePiece piece = file.readPiece(1 << 20);
+    FilePiece piece;
+    do {
+        file.readPiece(piece, 1 << 20);
         text.append(piece.view());
-        if (piece.last)
-            break;
-    }
+    } while (!piece.last);
     text.finish();
     return text;
 }

@@ -61,15 +61,16 @@ TEST_P(FileChangedWhileRead, ShowsWhatWasOpenedOrFails) {
     const std::string held = script(1 << 20);
     writeFile("f.cs", held);
     PreviewFile file(path("f.cs"));
-    std::string read(file.readPiece(64 * 1024).view());
-    ASSERT_LT(read.size(), held.size());
+    FilePiece piece;
+    file.readPiece(piece, 64 * 1024);
+    std::string read(piece.view());
+    ASSERT_FALSE(piece.last);
     GetParam().make(path("f.cs"), held);
     try {
-        for (bool last = false; !last;) {
-            const FilePiece piece = file.readPiece(64 * 1024);
+        do {
+            file.readPiece(piece, 64 * 1024);
             read += piece.view();
-            last = piece.last;
-        }
+        } while (!piece.last);
         EXPECT_TRUE(GetParam().showsWhatWasOpened) << "the load ended";
         EXPECT_TRUE(read == held);
     } catch (const std::runtime_error& e) {
@@ -142,8 +143,10 @@ TEST_F(PreviewFileTest, FilesThatTellNoSize) {
 
     // Eight bytes for each page of the address space: hundreds of gigabytes.
     PreviewFile pagemap("/proc/self/pagemap");
-    while (!pagemap.readPiece(1 << 20).last) {
-    }
+    FilePiece piece;
+    do
+        pagemap.readPiece(piece, 1 << 20);
+    while (!piece.last);
     EXPECT_EQ(pagemap.expectedSize(), 0u);
     EXPECT_EQ(pagemap.bytesRead(), std::size_t{16} << 20);
 }
