@@ -1,9 +1,11 @@
 #include "preview/PreviewLoad.h"
 
+#include "host/DriveCalls.h"
 #include "host/Drives.h"
 #include "preview/PreviewText.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -17,20 +19,31 @@ namespace {
 constexpr std::size_t kReadPiece = 1u << 20;
 // What is added to the text between two looks at the clock.
 constexpr std::size_t kTakeSlice = 256 * 1024;
+// The pieces read ahead of the text's thread at most.
+constexpr std::size_t kReadAhead = 2;
 
 } // namespace
 
 // What the drive's thread and the text's thread share. The file is used by the drive's thread
-// alone, by one call at a time (a piece is asked for only once the one before has been
-// handed over); what is handed over passes under the lock.
+// alone, by one call at a time (one read is queued or runs at once); what is handed over passes
+// under the lock.
 struct PreviewLoad::Shared {
     explicit Shared(const std::string& path) : drive(host::mountOfPath(path)) {}
     const std::string drive;
     std::unique_ptr<PreviewFile> file;
+    std::function<void()> wake;
+
     std::mutex lock;
-    std::optional<Piece> ready;
-    Piece spare;
+    std::deque<Piece> ready;
+    // Pieces taken in, whose memory is read into again.
+    std::vector<Piece> spares;
     std::exception_ptr failure;
+    // A read is queued or runs.
+    bool reading = false;
+    // Every piece has been read.
+    bool read = false;
+    // The load was given up or paused: a read queued does nothing.
+    bool stopped = false;
 };
 
 void PreviewLoad::read(PreviewFile& file, std::size_t bytes, Piece& piece) {
@@ -53,26 +66,26 @@ PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, Piece first, std::size_
     : shared_(std::move(shared)), current_(std::move(first)), expected_(expected) {}
 
 PreviewLoad::PreviewLoad(PreviewLoad&& other) noexcept
-    : shared_(std::move(other.shared_)), wake_(std::move(other.wake_)),
-      reading_(std::exchange(other.reading_, std::nullopt)), current_(std::move(other.current_)),
+    : shared_(std::move(other.shared_)), current_(std::move(other.current_)),
       currentTaken_(other.currentTaken_), breaksTaken_(other.breaksTaken_),
       expected_(other.expected_), taken_(other.taken_) {}
 
 PreviewLoad::~PreviewLoad() {
     if (!shared_)
         return;
-    if (reading_)
-        reading_->abandon();
+    {
+        std::lock_guard held(shared_->lock);
+        shared_->stopped = true;
+        if (shared_->read || shared_->failure)
+            return;
+    }
     // The last one to let go of the file closes it, which on a network drive is a call that can
     // hang: that is left to the drive's thread, behind the read that may still run there.
-    if (!current_.bytes.last) {
-        const std::string drive = shared_->drive;
-        host::startOnDrive(drive, [shared = std::move(shared_)] { shared->file.reset(); }, {});
-    }
+    const std::string drive = shared_->drive;
+    host::startOnDrive(drive, [shared = std::move(shared_)] { shared->file.reset(); }, {});
 }
 
 void PreviewLoad::begin(PreviewText& text, std::function<void()> wake) {
-    wake_ = std::move(wake);
     if (expected_ > 0)
         // Room for the bytes that lone line breaks add in a binary file; pages of it that stay
         // unused are never touched and cost no memory.
@@ -80,43 +93,77 @@ void PreviewLoad::begin(PreviewText& text, std::function<void()> wake) {
     text.append(current_.bytes.view(), current_.breaks, 0);
     currentTaken_ = taken_ = current_.bytes.size;
     breaksTaken_ = current_.breaks.size();
-    if (ended())
+    if (ended()) {
         text.finish();
-    else
-        readNext();
+        return;
+    }
+    shared_->wake = std::move(wake);
+    std::lock_guard held(shared_->lock);
+    restartReads();
 }
 
-void PreviewLoad::readNext() {
-    reading_ = host::startOnDrive(
-        shared_->drive,
-        [shared = shared_] {
-            std::optional<Piece> piece;
-            {
-                std::lock_guard held(shared->lock);
-                piece = std::move(shared->spare);
-            }
-            std::exception_ptr failure;
-            try {
-                read(*shared->file, kReadPiece, *piece);
-                if (piece->bytes.last)
-                    shared->file.reset();
-            } catch (...) {
-                failure = std::current_exception();
-                piece.reset();
-                shared->file.reset();
-            }
-            std::lock_guard held(shared->lock);
-            shared->ready = std::move(piece);
+void PreviewLoad::restartReads() {
+    if (shared_->reading || shared_->read || shared_->stopped || shared_->failure)
+        return;
+    shared_->reading = true;
+    host::startOnDrive(
+        shared_->drive, [shared = shared_] { readOn(shared); }, shared_->wake);
+}
+
+void PreviewLoad::pause() {
+    std::lock_guard held(shared_->lock);
+    shared_->stopped = true;
+}
+
+void PreviewLoad::resume() {
+    std::lock_guard held(shared_->lock);
+    shared_->stopped = false;
+    restartReads();
+}
+
+void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
+    Piece piece;
+    {
+        std::lock_guard held(shared->lock);
+        if (shared->stopped) {
+            shared->reading = false;
+            return;
+        }
+        if (!shared->spares.empty()) {
+            piece = std::move(shared->spares.back());
+            shared->spares.pop_back();
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        read(*shared->file, kReadPiece, piece);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool last = failure || piece.bytes.last;
+    if (last)
+        shared->file.reset();
+    bool more = false;
+    {
+        std::lock_guard held(shared->lock);
+        if (failure)
             shared->failure = failure;
-        },
-        wake_);
+        else
+            shared->ready.push_back(std::move(piece));
+        shared->read = last;
+        more = !last && !shared->stopped && shared->ready.size() < kReadAhead;
+        shared->reading = more;
+    }
+    if (more)
+        host::startOnDrive(
+            shared->drive, [shared] { readOn(shared); }, shared->wake);
 }
 
 bool PreviewLoad::pieceReady() const {
     if (currentTaken_ < current_.bytes.size)
         return true;
     std::lock_guard held(shared_->lock);
-    return shared_->ready || shared_->failure;
+    return !shared_->ready.empty() || shared_->failure;
 }
 
 bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline) {
@@ -130,17 +177,16 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
                 std::lock_guard held(shared_->lock);
                 if (shared_->failure)
                     std::rethrow_exception(shared_->failure);
-                if (!shared_->ready)
+                if (shared_->ready.empty())
                     return false;
-                std::swap(current_, *shared_->ready);
-                shared_->spare = std::move(*shared_->ready);
-                shared_->ready.reset();
+                if (current_.bytes.capacity >= kReadPiece)
+                    shared_->spares.push_back(std::move(current_));
+                current_ = std::move(shared_->ready.front());
+                shared_->ready.pop_front();
+                // The reads stopped with enough pieces waiting: they go on.
+                restartReads();
             }
             currentTaken_ = breaksTaken_ = 0;
-            reading_.reset();
-            // The next piece is read while this one is taken in.
-            if (!current_.bytes.last)
-                readNext();
         }
         const std::size_t end = std::min(currentTaken_ + kTakeSlice, current_.bytes.size);
         const auto breaksEnd = static_cast<std::size_t>(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "host/DriveCalls.h"
 #include "preview/PreviewFile.h"
 
 #include <chrono>
@@ -19,8 +18,8 @@ class PreviewText;
 // a time and each piece a drive call of its own, so that other work for the same drive (a
 // listing) comes in between and a slow drive holds up only that thread; the thread that owns the
 // text takes the pieces in, a slice at a time, between its other work. The drive's thread also
-// finds each piece's line breaks, the most of the work of taking it in, and reads the next
-// piece while one is taken in.
+// finds each piece's line breaks, the most of the work of taking it in, and reads a few pieces
+// ahead, each read starting the next, so that it never waits for the text's thread.
 class PreviewLoad {
 public:
     // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
@@ -30,7 +29,7 @@ public:
 
     PreviewLoad(PreviewLoad&& other) noexcept;
     PreviewLoad& operator=(PreviewLoad&&) = delete;
-    // Gives the load up: a read not yet started never starts, one under way is not waited for,
+    // Gives the load up: a read not yet started never reads, one under way is not waited for,
     // and the file is closed on its drive's thread.
     ~PreviewLoad();
 
@@ -41,6 +40,10 @@ public:
     // Adds what has been read to text until deadline or until nothing read is left; returns
     // true once the whole file is in it and the text finished. Raises what the reading raised.
     bool takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline);
+    // Stops reading more for a while: a read queued does nothing, one under way ends as usual.
+    void pause();
+    // Reads on after pause.
+    void resume();
     // Whether takeIn has something to take.
     bool pieceReady() const;
     // Whether the whole file is in the text.
@@ -60,13 +63,13 @@ private:
     };
     // Reads the next piece into piece, finding its breaks, on the drive's thread.
     static void read(PreviewFile& file, std::size_t bytes, Piece& piece);
+    // The drive call that reads a piece and, unless enough are waiting, starts the next.
+    static void readOn(const std::shared_ptr<Shared>& shared);
+    // Starts the reads again where they stopped, unless paused or done; the lock is held.
+    void restartReads();
     PreviewLoad(std::shared_ptr<Shared> shared, Piece first, std::size_t expected);
-    void readNext();
 
     std::shared_ptr<Shared> shared_;
-    std::function<void()> wake_;
-    // The read under way, while the file is not read to its end.
-    std::optional<host::DriveCall> reading_;
     // The piece being taken in, how much of it and how many of its breaks are in the text. Its
     // memory goes back to be read into again, which then costs no fresh pages.
     Piece current_;
