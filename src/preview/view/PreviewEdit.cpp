@@ -149,17 +149,25 @@ void PreviewEdit::clear() {
 }
 
 void PreviewEdit::loadFromFile(const std::string& path) {
+    State& s = *state_;
+    // The load shown reads no further meanwhile, so that the drive's thread comes to the new
+    // file at once.
+    if (s.loading)
+        s.loading->pause();
     std::optional<PreviewLoad> load;
     try {
         load.emplace(
             platform::waitForDrive(path, [path] { return PreviewLoad::open(path, kFirstRead); }));
     } catch (const std::exception&) {
-        // As after any failed preview, the pane is left empty. A wait given up leaves it as it
-        // was, an earlier load going on.
+        // As after any failed preview, the pane is left empty.
         clear();
         throw;
+    } catch (...) {
+        // A wait given up leaves the pane as it was, its load going on.
+        if (s.loading)
+            s.loading->resume();
+        throw;
     }
-    State& s = *state_;
     endLoad();
     s.text.releaseInto(s.released);
     load->begin(s.text, [waker = s.waker] { waker->wake(); });
