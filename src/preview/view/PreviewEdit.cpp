@@ -206,7 +206,8 @@ void PreviewEdit::endLoad() {
 // Esc pressed in the pane's window while it loads, and not taken by a wait for a drive (which
 // sees it first) nor meant for a dialog or a menu, which are windows of their own.
 bool PreviewEdit::eventFilter(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !state_->loading || !receiver->isWidgetType())
+    if (event->type() != QEvent::KeyPress || !state_->loading || !receiver->isWidgetType() ||
+        platform::waitingForDrive())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier ||
