@@ -21,6 +21,8 @@ constexpr std::size_t kReadPiece = 1u << 20;
 constexpr std::size_t kTakeSlice = 256 * 1024;
 // The pieces read ahead of the text's thread at most.
 constexpr std::size_t kReadAhead = 2;
+// The pieces a load has in use at most: those read ahead, the one taken in, the one being read.
+constexpr std::size_t kPiecesInUse = kReadAhead + 2;
 
 } // namespace
 
@@ -29,6 +31,12 @@ constexpr std::size_t kReadAhead = 2;
 // under the lock.
 struct PreviewLoad::Shared {
     explicit Shared(const std::string& path) : drive(host::mountOfPath(path)) {}
+    ~Shared() {
+        for (Piece& piece : spares)
+            keep(std::move(piece));
+        for (Piece& piece : ready)
+            keep(std::move(piece));
+    }
     const std::string drive;
     std::unique_ptr<PreviewFile> file;
     std::function<void()> wake;
@@ -45,6 +53,40 @@ struct PreviewLoad::Shared {
     // The load was given up or paused: a read queued does nothing.
     bool stopped = false;
 };
+
+// The memory of pieces kept from one load to the next: fresh pages cost more to fill than the
+// reading does, and a load of a few megabytes would fill as many again for its pieces.
+std::mutex& PreviewLoad::keptLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<PreviewLoad::Piece>& PreviewLoad::kept() {
+    static std::vector<Piece> pieces;
+    return pieces;
+}
+
+void PreviewLoad::keep(Piece piece) {
+    std::lock_guard held(keptLock());
+    if (piece.bytes.capacity >= kReadPiece && piece.bytes.bytes && kept().size() < kPiecesInUse)
+        kept().push_back(std::move(piece));
+}
+
+PreviewLoad::Piece PreviewLoad::spare(Shared& shared) {
+    {
+        std::lock_guard held(shared.lock);
+        if (!shared.spares.empty()) {
+            Piece piece = std::move(shared.spares.back());
+            shared.spares.pop_back();
+            return piece;
+        }
+    }
+    std::lock_guard held(keptLock());
+    if (kept().empty())
+        return {};
+    Piece piece = std::move(kept().back());
+    kept().pop_back();
+    return piece;
+}
 
 void PreviewLoad::read(PreviewFile& file, std::size_t bytes, Piece& piece) {
     file.readPiece(piece.bytes, bytes);
@@ -73,6 +115,7 @@ PreviewLoad::PreviewLoad(PreviewLoad&& other) noexcept
 PreviewLoad::~PreviewLoad() {
     if (!shared_)
         return;
+    keep(std::move(current_));
     {
         std::lock_guard held(shared_->lock);
         shared_->stopped = true;
@@ -122,18 +165,14 @@ void PreviewLoad::resume() {
 }
 
 void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
-    Piece piece;
     {
         std::lock_guard held(shared->lock);
         if (shared->stopped) {
             shared->reading = false;
             return;
         }
-        if (!shared->spares.empty()) {
-            piece = std::move(shared->spares.back());
-            shared->spares.pop_back();
-        }
     }
+    Piece piece = spare(*shared);
     std::exception_ptr failure;
     try {
         read(*shared->file, kReadPiece, piece);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ private:
         FilePiece bytes;
         std::vector<std::uint32_t> breaks;
     };
+    // Memory for the next piece: one taken in, or one a load before left.
+    static Piece spare(Shared& shared);
+    static void keep(Piece piece);
+    static std::mutex& keptLock();
+    static std::vector<Piece>& kept();
     // Reads the next piece into piece, finding its breaks, on the drive's thread.
     static void read(PreviewFile& file, std::size_t bytes, Piece& piece);
     // The drive call that reads a piece and, unless enough are waiting, starts the next.

@@ -17,10 +17,10 @@ HungDrive::HungDrive(const std::string& dir) : fifo_(dir + "/hung.fifo") {
     EXPECT_TRUE(writer_->holding());
     host::startOnDrive(host::mountOfPath(dir),
                        [fifo = fifo_] {
-                           // The writer holds the FIFO open, so the open returns and the read waits
-                           // for it.
-                           const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-                           if (fd < 0)
+                           // Opened without waiting for a writer, which may be gone by now; the
+                           // read then waits for as long as the writer holds the FIFO open.
+                           const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+                           if (fd < 0 || ::fcntl(fd, F_SETFL, 0) != 0)
                                return;
                            char byte = 0;
                            [[maybe_unused]] const ssize_t read = ::read(fd, &byte, 1);
