@@ -55,14 +55,15 @@ struct PreviewLoad::Shared {
 };
 
 // The memory of pieces kept from one load to the next: fresh pages cost more to fill than the
-// reading does, and a load of a few megabytes would fill as many again for its pieces.
+// reading does, and a load of a few megabytes would fill as many again for its pieces. Never
+// destroyed: a drive's thread may still hand pieces back while the process ends.
 std::mutex& PreviewLoad::keptLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 std::vector<PreviewLoad::Piece>& PreviewLoad::kept() {
-    static std::vector<Piece> pieces;
-    return pieces;
+    static auto* pieces = new std::vector<Piece>;
+    return *pieces;
 }
 
 void PreviewLoad::keep(Piece piece) {
