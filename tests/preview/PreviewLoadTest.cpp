@@ -1,7 +1,7 @@
 #include "preview/PreviewLoad.h"
 
-#include "preview/HungDrive.h"
 #include "preview/PreviewText.h"
+#include "support/HungDrive.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -13,8 +13,8 @@
 
 using qf::preview::PreviewLoad;
 using qf::preview::PreviewText;
-using qf::preview::test::holdsOpen;
-using qf::preview::test::HungDrive;
+using qf::test::holdsOpen;
+using qf::test::HungDrive;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "host/Windows1252.h"
 #include "platform/window/DriveWait.h"
 #include "preview/CommentScan.h"
-#include "preview/HungDrive.h"
+#include "support/HungDrive.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 using qf::preview::PreviewEdit;
-using qf::preview::test::HungDrive;
+using qf::test::HungDrive;
 
 namespace {
 

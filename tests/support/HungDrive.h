@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace qf::preview::test {
+namespace qf::test {
 
 // A call on the drive that holds dir which does not end while this lives, as a network drive
 // that has stopped answering holds one: the drive's thread reads a FIFO whose writer writes
@@ -22,10 +22,10 @@ public:
 
 private:
     std::string fifo_;
-    std::optional<qf::test::FifoWriter> writer_;
+    std::optional<FifoWriter> writer_;
 };
 
 // Whether this process holds a descriptor open on path.
 bool holdsOpen(const std::string& path);
 
-} // namespace qf::preview::test
+} // namespace qf::test

@@ -1,4 +1,4 @@
-#include "preview/HungDrive.h"
+#include "support/HungDrive.h"
 
 #include "host/DriveCalls.h"
 #include "host/Drives.h"
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace qf::preview::test {
+namespace qf::test {
 
 HungDrive::HungDrive(const std::string& dir) : fifo_(dir + "/hung.fifo") {
     EXPECT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
@@ -42,4 +42,4 @@ bool holdsOpen(const std::string& path) {
     return false;
 }
 
-} // namespace qf::preview::test
+} // namespace qf::test
