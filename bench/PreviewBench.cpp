@@ -7,8 +7,9 @@
 //   full_load     from the start of the command to the end of its load, the event loop running
 //                 meanwhile, beside a fresh buffer, a read of the whole file and a memchr line
 //                 index;
-//   longest_step  the longest the window was kept busy at once during a load (one pass of the
-//                 event loop: a step of the load and any painting), beside a frame of 16.7 ms;
+//   longest_step  the longest the window's thread was kept busy at once during a load (from the
+//                 event loop's waking to its next wait: a take of what was read and any
+//                 painting), beside a frame of 16.7 ms;
 //   peak_memory   the most memory added during a full load, beside the floor's and the budget
 //                 of 1.1 x the file + 40 MB.
 // --baseline prints median_ms of QPlainTextEdit given the file's text, coloured by the same
@@ -18,6 +19,7 @@
 #include "preview/CommentScan.h"
 #include "preview/view/PreviewEdit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -45,12 +47,19 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The processor time this thread has used, in ms: unlike the clock, it leaves out the time
-// other programs on a busy machine held the processor.
-double threadMs() {
+double clockMs(clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+// The processor time this thread, or the whole process (the drive's thread that reads
+// included), has used, in ms: unlike the clock, it leaves out the time other programs on a busy
+// machine held the processor.
+double threadMs() {
+    return clockMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double processMs() {
+    return clockMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // The most memory the process held at once while step ran, above what it held before, in MB.
@@ -127,22 +136,54 @@ struct Load {
     double longestStepCpuMs = 0;
 };
 
-// The real command's steps on a fresh pane, and the event loop until its load has ended.
+// Where the event loop ends a wait: the first event it hands on after it was about to block.
+class WaitEnd : public QObject {
+public:
+    WaitEnd() {
+        blocking_ = connect(QAbstractEventDispatcher::instance(),
+                            &QAbstractEventDispatcher::aboutToBlock, [this] { blocked_ = true; });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WaitEnd() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        disconnect(blocking_);
+    }
+    // When the pass of the loop begun at start stopped waiting (start when it never waited).
+    Clock::time_point busySince(Clock::time_point start) const { return std::max(start, woke_); }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        if (blocked_)
+            woke_ = Clock::now();
+        blocked_ = false;
+        return false;
+    }
+
+private:
+    QMetaObject::Connection blocking_;
+    bool blocked_ = false;
+    Clock::time_point woke_;
+};
+
+// The real command's steps on a fresh pane, and the event loop until its load has ended, waiting
+// for events as the program's loop does, so that the drive's thread has the processor meanwhile.
+// A pass of the loop counts as busy from the end of its wait.
 Load fullLoad(const std::string& file) {
     Pane pane;
     Load load;
+    const WaitEnd waitEnd;
     const auto start = Clock::now();
-    const double startCpu = threadMs();
+    const double startCpu = processMs();
     qf::forms::previewFile(pane.edit, file);
     while (pane.edit.isLoading()) {
-        const auto step = Clock::now();
-        const double stepCpu = threadMs();
-        QApplication::processEvents();
-        load.longestStepMs = std::max(load.longestStepMs, msSince(step));
-        load.longestStepCpuMs = std::max(load.longestStepCpuMs, threadMs() - stepCpu);
+        const auto pass = Clock::now();
+        const double passCpu = threadMs();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        load.longestStepMs = std::max(load.longestStepMs, msSince(waitEnd.busySince(pass)));
+        load.longestStepCpuMs = std::max(load.longestStepCpuMs, threadMs() - passCpu);
     }
     load.ms = msSince(start);
-    load.cpuMs = threadMs() - startCpu;
+    load.cpuMs = processMs() - startCpu;
     return load;
 }
 
@@ -189,10 +230,10 @@ int previewFigures(const std::string& file) {
     for (int i = 0; i < n; ++i) {
         floorPeak.push_back(peakGrowthMb([&] {
             const auto start = Clock::now();
-            const double startCpu = threadMs();
+            const double startCpu = processMs();
             readAndIndex(file, fileSize(file));
             loadFloor.push_back(msSince(start));
-            loadFloorCpu.push_back(threadMs() - startCpu);
+            loadFloorCpu.push_back(processMs() - startCpu);
         }));
         Load one;
         peak.push_back(peakGrowthMb([&] { one = fullLoad(file); }));

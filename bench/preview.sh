@@ -2,8 +2,10 @@
 # The Preview command's figures (first paint, full load, longest step, peak memory), each beside
 # its floor measured in the same run (see bench/PreviewBench.cpp), and beside QPlainTextEdit
 # showing and colouring the same file (the baseline), on a 150 KB script, a 64 MB script, a 64 MB
-# binary volume and a 10 MB file without line breaks. QPlainTextEdit is measured on an 8 MB
-# binary instead of the 64 MB one, which it takes far too long to lay out.
+# binary volume, a 10 MB file without line breaks, and 256 MB of one line and of NUL bytes (the
+# files whose one growing line costs most as it comes). QPlainTextEdit is measured on an 8 MB
+# binary instead of the 64 MB one, which it takes far too long to lay out. The machine's load is
+# printed before and after.
 # Usage: bench/preview.sh [path/to/quillfen-bench]
 source "$(dirname "$0")/common.sh"
 
@@ -27,12 +29,16 @@ open(os.path.join(d, "script64.cs"), "wb").write(script * (64 * 1024 * 1024 // l
 open(os.path.join(d, "binary.vol"), "wb").write(rnd.randbytes(64 * 1024 * 1024))
 open(os.path.join(d, "binary8.vol"), "wb").write(rnd.randbytes(8 * 1024 * 1024))
 chars = "abcdefghijklmnopqrstuvwxyz ABCDEFG0123456789;(){}$%=\"/"
-open(os.path.join(d, "oneline.cs"), "wb").write("".join(rnd.choices(chars, k=10 * 1024 * 1024)).encode())
+oneline = "".join(rnd.choices(chars, k=10 * 1024 * 1024)).encode()
+open(os.path.join(d, "oneline.cs"), "wb").write(oneline)
+open(os.path.join(d, "oneline256.cs"), "wb").write((oneline * 26)[:256 * 1024 * 1024])
+open(os.path.join(d, "nul256.vol"), "wb").write(bytes(256 * 1024 * 1024))
 PY
 
 measure() { "$bench" preview "$@" 2>/dev/null; }
 ms() { sed -n 's/^full_load median_ms=\([0-9.]*\).*/\1/p; s/^median_ms=\([0-9.]*\).*/\1/p' <<<"$1"; }
-for file in script.cs script64.cs binary.vol oneline.cs binary8.vol; do
+echo "load before: $(uptime)"
+for file in script.cs script64.cs binary.vol oneline.cs oneline256.cs nul256.vol binary8.vol; do
     preview=$(measure "$dir/$file")
     sed "s/^/$file /" <<<"$preview"
     if [[ $file == script.cs || $file == binary8.vol ]]; then
@@ -42,3 +48,4 @@ for file in script.cs script64.cs binary.vol oneline.cs binary8.vol; do
             'BEGIN { printf "%s baseline/full_load=%.1f\n", "'"$file"'", a / b }'
     fi
 done
+echo "load after: $(uptime)"

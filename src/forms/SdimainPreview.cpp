@@ -10,9 +10,10 @@ namespace qf::forms {
 void previewFile(qf::preview::PreviewEdit& pane, const std::string& path) {
     // The colour of comment text: pure blue.
     static const QColor commentColour(0, 0, 255);
-    pane.clear();
+    // The pane empties itself when the load fails, and stays as it was when the wait for the
+    // drive is given up.
     pane.loadFromFile(path);
-    pane.colourLineTails(qf::preview::commentStart, commentColour);
+    pane.colourLineTails(qf::preview::commentStart, qf::preview::kCommentMarkLength, commentColour);
     pane.select(0, 0);
 }
 

@@ -17,6 +17,8 @@ struct Range {
 // "//", whatever stands before it, quotes included; npos when the line has none. A second "//"
 // lies inside the first comment and starts nothing.
 std::size_t commentStart(std::string_view line);
+// The length of the mark commentStart looks for.
+constexpr std::size_t kCommentMarkLength = 2;
 
 // The stretches a preview shows in blue over a whole loaded text (line breaks CR LF): on each
 // line from its comment's start up to the line feed that ends the line (the CR before it lies

@@ -1,13 +1,13 @@
 #include "preview/PreviewFile.h"
 
 #include "host/IoError.h"
-#include "preview/PreviewText.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,55 +40,47 @@ void PreviewFile::cannotOpen() const {
     throw std::runtime_error("Cannot open file " + path_);
 }
 
-bool PreviewFile::readInto(PreviewText& text, std::size_t bytes) {
-    if (offset_ == 0 && sized_)
-        // Room for the bytes that lone line breaks add in a binary file; pages of it that stay
-        // unused are never touched and cost no memory.
-        text.reserve(size_ + size_ / 64 + 4096);
+void PreviewFile::readPiece(FilePiece& piece, std::size_t bytes) {
     if (sized_ && offset_ > 0)
-        checkUnchanged();
+        checkSamples();
     const std::size_t limit = sized_ ? size_ : kUnsizedLimit;
     const std::size_t wanted = std::min(bytes, limit - offset_);
-    if (piece_.size() < wanted)
-        piece_.resize(wanted);
+    if (piece.capacity < wanted || !piece.bytes) {
+        piece.capacity = std::max<std::size_t>(wanted, 1);
+        piece.bytes = std::make_unique_for_overwrite<char[]>(piece.capacity);
+    }
+    piece.last = false;
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd_.get(), piece_.data() + got, wanted - got);
+        const ssize_t n = ::read(fd_.get(), piece.bytes.get() + got, wanted - got);
         if (n == 0)
             break;
         if (n < 0 && errno != EINTR)
             host::throwIoError(errno, path_);
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    const std::string_view piece(piece_.data(), got);
+    piece.size = got;
+    const std::string_view read = piece.view();
     const std::size_t sample = std::min(got, kSampleLength);
     if (offset_ == 0)
-        head_ = piece.substr(0, sample);
-    tail_ = piece.substr(got - sample);
-    text.append(piece);
+        head_ = read.substr(0, sample);
+    tail_ = read.substr(got - sample);
     offset_ += got;
     if (got == wanted && offset_ < limit)
-        return false;
+        return;
 
-    if (sized_ && offset_ == size_) {
-        checkUnchanged();
-    } else if (sized_) {
-        // The file ended before the size it had: it was cut short, unless it still tells that
-        // size, as files under /sys do, which tell a page's size and hold less.
-        struct stat st {};
-        if (::fstat(fd_.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) < size_)
-            cannotOpen();
-    }
-    text.finish();
-    return true;
+    // The file ended before the size it had: it was cut short, unless it still tells that size,
+    // as files under /sys do, which tell a page's size and hold less.
+    struct stat st {};
+    if (sized_ && (::fstat(fd_.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) < size_))
+        cannotOpen();
+    if (sized_ && offset_ == size_)
+        checkSamples();
+    piece.last = true;
 }
 
-void PreviewFile::checkUnchanged() const {
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0)
-        host::throwIoError(errno, path_);
-    if (static_cast<std::size_t>(st.st_size) < size_ || !holds(0, head_) ||
-        !holds(offset_ - tail_.size(), tail_))
+void PreviewFile::checkSamples() const {
+    if (!holds(0, head_) || !holds(offset_ - tail_.size(), tail_))
         cannotOpen();
 }
 

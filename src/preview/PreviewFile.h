@@ -3,28 +3,39 @@
 #include "host/FileDescriptor.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace qf::preview {
 
-class PreviewText;
+// Raw bytes read from a file, one piece of it.
+struct FilePiece {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+    // The file has been read to its end with this piece.
+    bool last = false;
 
-// A file being read into a preview's text, a piece at a time, into the text's own memory: the
-// text never changes with the file afterwards. What the file held when it was opened is what
-// is read, so bytes another program appends meanwhile are left out and a file that keeps
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
+// A file being read for a preview, a piece at a time. What the file held when it was opened is
+// what is read, so bytes another program appends meanwhile are left out and a file that keeps
 // growing still ends. A file that shrinks or is rewritten while it is read can no longer be
-// shown as it was opened, and the reading fails rather than show a mixture.
+// shown as it was opened, and the reading fails rather than show a mixture. One thread at a time
+// may use it.
 class PreviewFile {
 public:
     // Opens path. Raises std::runtime_error("Cannot open file <path>") when it cannot be opened
     // (a directory or any other file that is not a regular file included).
     explicit PreviewFile(std::string path);
 
-    // Reads up to bytes more into text and returns true once the file has been read to its end
-    // and the text finished. Raises std::runtime_error("Cannot open file <path>") when the file
-    // shrank or its bytes changed since it was opened, and IoError when reading fails.
-    bool readInto(PreviewText& text, std::size_t bytes);
+    // Reads up to bytes more into piece, in place of what it held (its memory is used again when
+    // there is enough of it); piece.last is set once the file has been read to its end. Raises
+    // std::runtime_error("Cannot open file <path>") when the file shrank or its bytes changed
+    // since it was opened, and IoError when reading fails.
+    void readPiece(FilePiece& piece, std::size_t bytes);
 
     std::size_t bytesRead() const { return offset_; }
     // What the file held when it was opened: the bytes the reading takes. 0 for a file that
@@ -34,8 +45,10 @@ public:
 private:
     // Raises when the file no longer holds what was read of it. Only a sample is compared: the
     // first bytes of the file and the last ones read, so the check costs the same however far
-    // the reading has got.
-    void checkUnchanged() const;
+    // the reading has got, and it asks the drive nothing its cache does not hold. The size is
+    // asked only once the reading has ended: a file cut short meanwhile ends early or fails the
+    // comparison.
+    void checkSamples() const;
     bool holds(std::size_t offset, const std::string& bytes) const;
     [[noreturn]] void cannotOpen() const;
 
@@ -44,9 +57,6 @@ private:
     std::size_t size_ = 0;
     bool sized_ = false;
     std::size_t offset_ = 0;
-    // Each piece is read here first and scanned while it is still in the processor's cache,
-    // then copied into the text with its line breaks widened.
-    std::vector<char> piece_;
     std::string head_;
     std::string tail_;
 };

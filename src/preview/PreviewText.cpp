@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     // The next CR or LF, or the length when none is left.
     std::size_t next() {
         while (hits_ == 0) {
+            // Stretches without a break, most of a binary file or of a long line, are passed
+            // several blocks at a time.
+            while (block_ + kStride <= length_ && !anyBreakIn(block_))
+                block_ += kStride;
             if (block_ >= length_)
                 return length_;
             hits_ = hitsAt(block_);
@@ -33,6 +38,26 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kStride = 4 * kBlock;
+    using Block = unsigned char __attribute__((vector_size(kBlock)));
+
+    // The CRs and LFs of the block at at, a byte of all ones for each.
+    Block breaksAt(std::size_t at) const {
+        Block block;
+        std::memcpy(&block, bytes_ + at, sizeof block);
+        return (block == static_cast<unsigned char>('\r')) |
+               (block == static_cast<unsigned char>('\n'));
+    }
+
+    // Whether any of the kStride bytes at at is a CR or an LF.
+    bool anyBreakIn(std::size_t at) const {
+        const Block any = breaksAt(at) | breaksAt(at + kBlock) | breaksAt(at + 2 * kBlock) |
+                          breaksAt(at + 3 * kBlock);
+        std::uint64_t words[2];
+        static_assert(sizeof any == sizeof words);
+        std::memcpy(words, &any, sizeof words);
+        return (words[0] | words[1]) != 0;
+    }
 
     // One bit for each of the kBlock bytes at at, set for a CR or an LF.
     std::uint32_t hitsAt(std::size_t at) const {
@@ -43,11 +68,7 @@ private:
                     hits |= 1u << i;
             return hits;
         }
-        using Block = unsigned char __attribute__((vector_size(kBlock)));
-        Block block;
-        std::memcpy(&block, bytes_ + at, sizeof block);
-        const auto matches = (block == static_cast<unsigned char>('\r')) |
-                             (block == static_cast<unsigned char>('\n'));
+        const Block matches = breaksAt(at);
         std::uint64_t words[2];
         static_assert(sizeof matches == sizeof words);
         std::memcpy(words, &matches, sizeof words);
@@ -71,7 +92,30 @@ private:
     std::uint32_t hits_ = 0;
 };
 
+// CRs and LFs found before, handed out as BreakBytes finds them.
+class ListedBreaks {
+public:
+    // breaks lie among bytes whose first is raw's byte base.
+    ListedBreaks(std::span<const std::uint32_t> breaks, std::size_t base, std::size_t length)
+        : next_(breaks.begin()), end_(breaks.end()), base_(base), length_(length) {}
+
+    std::size_t next() { return next_ == end_ ? length_ : *next_++ - base_; }
+
+private:
+    std::span<const std::uint32_t>::iterator next_;
+    std::span<const std::uint32_t>::iterator end_;
+    std::size_t base_;
+    std::size_t length_;
+};
+
 } // namespace
+
+void findBreaks(std::string_view raw, std::vector<std::uint32_t>& breaks) {
+    breaks.clear();
+    BreakBytes found(raw.data(), raw.size());
+    for (std::size_t at = found.next(); at < raw.size(); at = found.next())
+        breaks.push_back(static_cast<std::uint32_t>(at));
+}
 
 PreviewText::PreviewText(PreviewText&& other) noexcept {
     *this = std::move(other);
@@ -105,12 +149,17 @@ void PreviewText::makeRoom(std::size_t bytes) {
 }
 
 void PreviewText::append(std::string_view raw) {
-    take(raw, false);
+    take(raw, false, BreakBytes(raw.data(), raw.size()));
+}
+
+void PreviewText::append(std::string_view raw, std::span<const std::uint32_t> breaks,
+                         std::size_t base) {
+    take(raw, false, ListedBreaks(breaks, base, raw.size()));
 }
 
 void PreviewText::finish() {
     if (crWaits_)
-        take({}, true);
+        take({}, true, BreakBytes(nullptr, 0));
 }
 
 // The raw bytes go to the end of the text in one pass over them: their line breaks are found
@@ -118,7 +167,7 @@ void PreviewText::finish() {
 // before each lone LF. Most files already have CR LF breaks, or none at all, and are copied
 // whole. A CR that ends the bytes waits in the text's buffer, not yet counted, until the next
 // bytes tell whether an LF follows it.
-void PreviewText::take(std::string_view raw, bool atEnd) {
+template <typename Breaks> void PreviewText::take(std::string_view raw, bool atEnd, Breaks breaks) {
     const std::size_t n = raw.size();
     // Raw offsets at which a byte is added: a CR before a lone LF, an LF after a lone CR.
     std::vector<std::size_t> inserts;
@@ -133,7 +182,6 @@ void PreviewText::take(std::string_view raw, bool atEnd) {
         lineStarts_.push_back(start);
         lastStart = start;
     };
-    BreakBytes breaks(raw.data(), n);
     std::size_t at = breaks.next();
     if (crWaits_) {
         if (n > 0 && raw[0] == '\n') {

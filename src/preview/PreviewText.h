@@ -4,9 +4,16 @@
 #include "preview/LineStarts.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace qf::preview {
+
+// The offsets of the CRs and LFs among raw bytes (fewer than 4 GiB of them), which is most of
+// the work of adding them to a text, found apart from it.
+void findBreaks(std::string_view raw, std::vector<std::uint32_t>& breaks);
 
 // A file's text as the preview holds it: one character per byte, every line break (CR LF, a
 // lone LF or a lone CR) turned into CR LF, and the start of every line. Big files are the
@@ -29,6 +36,9 @@ public:
     // Adds raw bytes at the end, the next piece of a file. A CR that ends them waits for the
     // next piece, which tells whether it is a lone CR. Raises std::bad_alloc.
     void append(std::string_view raw);
+    // The same, with the line breaks among raw already found by findBreaks (on another thread,
+    // say): breaks holds those that lie in raw, counted from base bytes before it.
+    void append(std::string_view raw, std::span<const std::uint32_t> breaks, std::size_t base);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 
@@ -54,8 +64,9 @@ private:
     // Room for bytes in all, growing by half at least so that appending stays linear.
     void makeRoom(std::size_t bytes);
     // Widens, indexes and adds raw bytes after the text and the CR that waits, if any. At the
-    // end of the file a CR that ends them is a lone line break too.
-    void take(std::string_view raw, bool atEnd);
+    // end of the file a CR that ends them is a lone line break too. breaks hands out the
+    // offsets of raw's CRs and LFs in order, then raw's length.
+    template <typename Breaks> void take(std::string_view raw, bool atEnd, Breaks breaks);
 
     host::PageMemory memory_;
     std::size_t size_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "preview/view/PreviewEdit.h"
+#include "support/HungDrive.h"
 #include "support/Modal.h"
 #include "support/Wait.h"
 #include "support/windowset/WindowSetFixture.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <unistd.h>
 
@@ -124,4 +126,28 @@ TEST_F(PreviewTest, ABigFileShowsItsFirstScreenAtOnceAndLoadsTheRest) {
     qf::test::waitUntil([] { return !pane()->isLoading(); });
     EXPECT_TRUE(shown() == big);
     EXPECT_EQ(pane()->colourAt(big.rfind("//")), kBlue);
+}
+
+// Esc while the drive is waited for, before the new file's first screen: the command ends without
+// a box, the pane showing what it showed, as it showed it.
+TEST_F(PreviewTest, EscWhileTheDriveIsWaitedForLeavesThePaneAsItWas) {
+    writeFile("a.cs", "first // file\r\nsecond line");
+    writeFile("b.cs", "other");
+    enterListing();
+    clickEntry(0);
+    SDIAppForm->Preview1->trigger();
+    qf::test::waitUntil([] { return !pane()->isLoading(); });
+    pane()->select(3, 9);
+    clickEntry(1);
+    SDIAppForm->activateWindow();
+    QTRY_VERIFY(SDIAppForm->isActiveWindow());
+
+    qf::test::HungDrive hung(root());
+    QTimer::singleShot(20, SDIAppForm,
+                       [] { QTest::keyClick(SDIAppForm->windowHandle(), Qt::Key_Escape); });
+    const auto boxes = answeringBoxes([] { SDIAppForm->Preview1->trigger(); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(shown(), "first // file\r\nsecond line");
+    EXPECT_EQ(pane()->colourAt(6), kBlue);
+    EXPECT_EQ(pane()->selectionRange(), std::make_pair(std::size_t{3}, std::size_t{9}));
 }

@@ -7,8 +7,12 @@ namespace qf::preview::test {
 PreviewText loadText(const std::string& path) {
     PreviewFile file(path);
     PreviewText text;
-    while (!file.readInto(text, 1 << 20)) {
-    }
+    FilePiece piece;
+    do {
+        file.readPiece(piece, 1 << 20);
+        text.append(piece.view());
+    } while (!piece.last);
+    text.finish();
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using qf::preview::FilePiece;
 using qf::preview::PreviewFile;
 using qf::preview::PreviewText;
 using qf::preview::test::loadText;
@@ -60,14 +61,18 @@ TEST_P(FileChangedWhileRead, ShowsWhatWasOpenedOrFails) {
     const std::string held = script(1 << 20);
     writeFile("f.cs", held);
     PreviewFile file(path("f.cs"));
-    PreviewText text;
-    ASSERT_FALSE(file.readInto(text, 64 * 1024));
+    FilePiece piece;
+    file.readPiece(piece, 64 * 1024);
+    std::string read(piece.view());
+    ASSERT_FALSE(piece.last);
     GetParam().make(path("f.cs"), held);
     try {
-        while (!file.readInto(text, 64 * 1024)) {
-        }
+        do {
+            file.readPiece(piece, 64 * 1024);
+            read += piece.view();
+        } while (!piece.last);
         EXPECT_TRUE(GetParam().showsWhatWasOpened) << "the load ended";
-        EXPECT_TRUE(text.text() == PreviewText::fromBytes(held).text());
+        EXPECT_TRUE(read == held);
     } catch (const std::runtime_error& e) {
         EXPECT_FALSE(GetParam().showsWhatWasOpened) << e.what();
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + path("f.cs"));
@@ -138,9 +143,10 @@ TEST_F(PreviewFileTest, FilesThatTellNoSize) {
 
     // Eight bytes for each page of the address space: hundreds of gigabytes.
     PreviewFile pagemap("/proc/self/pagemap");
-    PreviewText text;
-    while (!pagemap.readInto(text, 1 << 20)) {
-    }
+    FilePiece piece;
+    do
+        pagemap.readPiece(piece, 1 << 20);
+    while (!piece.last);
     EXPECT_EQ(pagemap.expectedSize(), 0u);
     EXPECT_EQ(pagemap.bytesRead(), std::size_t{16} << 20);
 }

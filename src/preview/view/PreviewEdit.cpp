@@ -3,13 +3,15 @@
 #include "host/Windows1252.h"
 #include "platform/controls/LightBase.h"
 #include "platform/text/Fonts.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
-#include "preview/PreviewFile.h"
+#include "preview/PreviewLoad.h"
 #include "preview/PreviewText.h"
 #include "preview/view/PreviewColumns.h"
 #include "preview/view/PreviewEditAccessible.h"
 #include "preview/view/PreviewGlyphs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -48,13 +51,29 @@ constexpr std::size_t npos = std::string_view::npos;
 // What a command reads of a file before it returns: more than a screen of lines, and little
 // enough that the first screen is up in a millisecond or two whatever the file's size.
 constexpr std::size_t kFirstRead = 64 * 1024;
-// One read of a load's step; a step reads pieces until its time is up.
-constexpr std::size_t kReadPiece = 256 * 1024;
-// How long a step may keep the window busy: half a frame, so that a slow read or page faults
-// on a loaded machine still leave it inside one.
+// How long a step may keep the window busy taking in what a load has read: half a frame, so
+// that page faults on a loaded machine still leave it inside one.
 constexpr std::chrono::milliseconds kStepTime(8);
 // The memory of an old text handed back in one piece.
 constexpr std::size_t kReleasePiece = 4u << 20;
+
+// Where a load's reads, done on their drive's thread, say that a piece is ready: the pane's
+// steps, for as long as the pane lives.
+struct Waker {
+    std::mutex lock;
+    QTimer* steps = nullptr;
+
+    void wake() {
+        std::lock_guard held(lock);
+        if (steps)
+            QMetaObject::invokeMethod(
+                steps, [steps = steps] { steps->start(); }, Qt::QueuedConnection);
+    }
+    void forget() {
+        std::lock_guard held(lock);
+        steps = nullptr;
+    }
+};
 
 } // namespace
 
@@ -62,16 +81,22 @@ struct PreviewEdit::State {
     State() : glyphs(previewFont()), columns(glyphs) {}
 
     PreviewText text;
-    // The file whose rest is still being read into text, while a load goes on.
-    std::unique_ptr<PreviewFile> loading;
+    // The reading of the file whose rest is still to come into text, while a load goes on.
+    std::optional<PreviewLoad> loading;
+    std::shared_ptr<Waker> waker = std::make_shared<Waker>();
     // Memory of texts shown before, on its way back to the system.
     host::PageRelease released;
     QTimer steps;
     PreviewGlyphs glyphs;
     PreviewColumns columns;
     LineTailRule rule;
+    std::size_t markLength = 1;
     QColor tailColour;
     std::unordered_map<std::size_t, std::size_t> tailStarts;
+    // The last line as the rule last found no tail in it, so that when a load makes it grow only
+    // what has come since is asked about.
+    std::size_t searchedLine = npos;
+    std::size_t searchedLength = 0;
     std::size_t anchor = 0;
     std::size_t caret = 0;
     // The x that up and down keep while they pass shorter lines.
@@ -106,34 +131,91 @@ PreviewEdit::PreviewEdit(QWidget* parent)
     // load is answered within a step.
     state_->steps.setInterval(0);
     connect(&state_->steps, &QTimer::timeout, this, [this] { step(); });
+    state_->waker->steps = &state_->steps;
     updateScrollBars();
     installPreviewEditAccessibility();
 }
 
-PreviewEdit::~PreviewEdit() = default;
+PreviewEdit::~PreviewEdit() {
+    state_->waker->forget();
+}
 
 void PreviewEdit::clear() {
     State& s = *state_;
-    s.loading.reset();
+    endLoad();
     s.text.releaseInto(s.released);
     s.steps.start();
     reset();
 }
 
 void PreviewEdit::loadFromFile(const std::string& path) {
-    auto file = std::make_unique<PreviewFile>(path);
-    PreviewText loaded;
-    const bool whole = file->readInto(loaded, kFirstRead);
     State& s = *state_;
+    // The load shown reads no further meanwhile, so that the drive's thread comes to the new
+    // file at once.
+    if (s.loading)
+        s.loading->pause();
+    std::optional<PreviewLoad> load;
+    try {
+        load.emplace(
+            platform::waitForDrive(path, [path] { return PreviewLoad::open(path, kFirstRead); }));
+    } catch (const std::exception&) {
+        // As after any failed preview, the pane is left empty.
+        clear();
+        throw;
+    } catch (...) {
+        // A wait given up leaves the pane as it was, its load going on.
+        if (s.loading)
+            s.loading->resume();
+        throw;
+    }
+    endLoad();
     s.text.releaseInto(s.released);
-    s.text = std::move(loaded);
-    s.loading = whole ? nullptr : std::move(file);
+    load->begin(s.text, [waker = s.waker] { waker->wake(); });
+    if (!load->ended()) {
+        s.loading.emplace(std::move(*load));
+        // Esc in this window stops the load; the filter goes with the load.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     s.steps.start();
     reset();
 }
 
 bool PreviewEdit::isLoading() const {
-    return state_->loading != nullptr;
+    return state_->loading.has_value();
+}
+
+void PreviewEdit::stopLoading() {
+    State& s = *state_;
+    if (!s.loading)
+        return;
+    const std::size_t linesBefore = s.text.lineCount();
+    endLoad();
+    // What came is kept; a CR that waited for the next byte is a line break.
+    s.text.finish();
+    takeLoadedLines(linesBefore);
+}
+
+void PreviewEdit::endLoad() {
+    State& s = *state_;
+    if (!s.loading)
+        return;
+    s.loading.reset();
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// Esc pressed in the pane's window while it loads, and not taken by a wait for a drive (which
+// sees it first) nor meant for a dialog or a menu, which are windows of their own.
+bool PreviewEdit::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !state_->loading || !receiver->isWidgetType() ||
+        platform::waitingForDrive())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier ||
+        static_cast<QWidget*>(receiver)->window() != window() ||
+        QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    stopLoading();
+    return true;
 }
 
 void PreviewEdit::step() {
@@ -146,15 +228,11 @@ void PreviewEdit::step() {
         // An old text goes back in pieces, with half of the step at most.
         while (timeLeft(kStepTime / 2) && s.released.releaseSome(kReleasePiece)) {
         }
-        if (s.loading) {
+        if (s.loading && s.loading->pieceReady()) {
             const std::size_t linesBefore = s.text.lineCount();
             try {
-                bool ended = false;
-                do
-                    ended = s.loading->readInto(s.text, kReadPiece);
-                while (!ended && timeLeft(kStepTime));
-                if (ended)
-                    s.loading.reset();
+                if (s.loading->takeIn(s.text, started + kStepTime))
+                    endLoad();
             } catch (...) {
                 // As after any failed preview, the pane is left empty.
                 clear();
@@ -162,7 +240,8 @@ void PreviewEdit::step() {
             }
             takeLoadedLines(linesBefore);
         }
-        if (!s.loading && s.released.empty())
+        // The steps go on while there is something to do now; a load's next piece wakes them.
+        if ((!s.loading || !s.loading->pieceReady()) && s.released.empty())
             s.steps.stop();
     });
 }
@@ -172,6 +251,7 @@ void PreviewEdit::reset() {
     State& s = *state_;
     s.rule = {};
     s.tailStarts.clear();
+    s.searchedLine = npos;
     s.columns.clear();
     s.anchor = s.caret = 0;
     s.goalX.reset();
@@ -188,9 +268,12 @@ void PreviewEdit::reset() {
 
 void PreviewEdit::takeLoadedLines(std::size_t linesBefore) {
     State& s = *state_;
-    // The line that was the last one may have grown: what was found on it is forgotten.
+    // The line that was the last one may have grown: a tail found on it stays, since the rule
+    // finds the first place a tail begins; one not found is looked for in what came since.
     const std::size_t grown = linesBefore - 1;
-    s.tailStarts.erase(grown);
+    if (const auto known = s.tailStarts.find(grown);
+        known != s.tailStarts.end() && known->second == npos)
+        s.tailStarts.erase(known);
     measureLines();
     updateScrollBars();
     const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
@@ -228,10 +311,12 @@ void PreviewEdit::measureLines() {
     s.widestGuess = static_cast<std::int64_t>(s.text.longestLineLength()) * *s.meanAdvance;
 }
 
-void PreviewEdit::colourLineTails(LineTailRule rule, QColor colour) {
+void PreviewEdit::colourLineTails(LineTailRule rule, std::size_t markLength, QColor colour) {
     state_->rule = std::move(rule);
+    state_->markLength = markLength;
     state_->tailColour = colour;
     state_->tailStarts.clear();
+    state_->searchedLine = npos;
     viewport()->update();
 }
 
@@ -263,7 +348,17 @@ std::size_t PreviewEdit::tailStart(std::size_t line) const {
         return known->second;
     if (s.tailStarts.size() >= kTailCacheLimit)
         s.tailStarts.clear();
-    return s.tailStarts[line] = s.rule(s.text.line(line));
+    const std::string_view text = s.text.line(line);
+    // A mark may straddle what was searched and what came since.
+    const std::size_t from = line == s.searchedLine
+                                 ? s.searchedLength - std::min(s.searchedLength, s.markLength - 1)
+                                 : 0;
+    const std::size_t found = s.rule(text.substr(from));
+    if (found == npos && line + 1 == s.text.lineCount()) {
+        s.searchedLine = line;
+        s.searchedLength = text.size();
+    }
+    return s.tailStarts[line] = found == npos ? npos : from + found;
 }
 
 QColor PreviewEdit::colourAt(std::size_t pos) const {
@@ -312,11 +407,11 @@ void PreviewEdit::updateScrollBars() {
     auto lines = static_cast<qint64>(s.text.lineCount());
     // While a load goes on, the lines still to come are reckoned from those read so far, so the
     // range covers the whole file from the start.
-    if (s.loading && s.loading->bytesRead() > 0 &&
-        s.loading->expectedSize() > s.loading->bytesRead())
+    if (s.loading && s.loading->bytesTaken() > 0 &&
+        s.loading->expectedSize() > s.loading->bytesTaken())
         lines += static_cast<qint64>(
-            static_cast<double>(s.loading->expectedSize() - s.loading->bytesRead()) *
-            static_cast<double>(lines) / static_cast<double>(s.loading->bytesRead()));
+            static_cast<double>(s.loading->expectedSize() - s.loading->bytesTaken()) *
+            static_cast<double>(lines) / static_cast<double>(s.loading->bytesTaken()));
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, static_cast<int>(std::clamp<qint64>(lines - rows, 0, INT_MAX)));
     vertical->setPageStep(rows);

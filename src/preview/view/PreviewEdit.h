@@ -27,18 +27,25 @@ public:
 
     void clear();
     // Replaces the content with the file's text (line breaks as CR LF), all black, the caret at
-    // the start. Only the file's beginning is read here, enough for the first screen; the rest
-    // is read in steps of the event loop, each well inside a frame, and can be scrolled,
-    // selected and copied as it comes. Raises std::runtime_error("Cannot open file <path>")
-    // and leaves the view as it was when the file cannot be opened or its beginning read. A
-    // later step that fails (the file was cut short or rewritten meanwhile, a read error)
-    // empties the pane and shows the error in the error box.
+    // the start. Only the file's beginning is read here, enough for the first screen, on the
+    // thread of the file's drive while the window answers (platform::waitForDrive); the rest is
+    // read there too, a piece at a time, and taken in by steps of the event loop, each well
+    // inside a frame, and can be scrolled, selected and copied as it comes. Raises
+    // std::runtime_error("Cannot open file <path>") and empties the pane when the file cannot
+    // be opened or its beginning read; raises platform::WaitCancelled and leaves the pane as it
+    // was, a load going on included, when the user gives up waiting for the drive. A later step
+    // that fails (the file was cut short or rewritten meanwhile, a read error) empties the pane
+    // and shows the error in the error box. Esc in the pane's window stops a load in progress.
     void loadFromFile(const std::string& path);
-    // True while the steps of a load are still reading the file.
+    // True while a load is still to bring in some of the file.
     bool isLoading() const;
+    // Ends a load in progress, keeping what it has brought in; its read under way is given up.
+    void stopLoading();
     // Shows the tail of every line that rule finds, up to its line feed, in colour; the rule
-    // is asked only about the lines that are drawn or queried.
-    void colourLineTails(LineTailRule rule, QColor colour);
+    // is asked only about the lines that are drawn or queried. The rule finds where a mark of
+    // markLength characters first begins, so that a line that grows is asked about again only
+    // from its old end.
+    void colourLineTails(LineTailRule rule, std::size_t markLength, QColor colour);
     // Puts the anchor of the selection at anchor and the caret at caret (both clamped to the
     // text) and scrolls the caret into view; equal positions select nothing.
     void select(std::size_t anchor, std::size_t caret);
@@ -56,6 +63,7 @@ public:
     void pasteClipboard() override;
 
 protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +78,8 @@ private:
     std::unique_ptr<State> state_;
 
     void reset();
+    // Drops the load in progress, if any, leaving the text as it is.
+    void endLoad();
     // Takes in the lines a load has added: their widths, the estimate of the lines to come,
     // and a repaint when any of them is in view.
     void takeLoadedLines(std::size_t linesBefore);

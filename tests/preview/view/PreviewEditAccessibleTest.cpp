@@ -29,7 +29,8 @@ protected:
         writeFile("f.cs", bytes);
         edit_.clear();
         edit_.loadFromFile(path("f.cs"));
-        edit_.colourLineTails(qf::preview::commentStart, QColor(0, 0, 255));
+        edit_.colourLineTails(qf::preview::commentStart, qf::preview::kCommentMarkLength,
+                              QColor(0, 0, 255));
         edit_.select(0, 0);
     }
 

@@ -1,20 +1,25 @@
 #include "preview/view/PreviewEdit.h"
 
 #include "host/Windows1252.h"
+#include "platform/window/DriveWait.h"
 #include "preview/CommentScan.h"
+#include "support/HungDrive.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 using qf::preview::PreviewEdit;
+using qf::test::HungDrive;
 
 namespace {
 
@@ -33,7 +38,7 @@ protected:
         writeFile(name, bytes);
         edit.clear();
         edit.loadFromFile(path(name));
-        edit.colourLineTails(qf::preview::commentStart, kBlue);
+        edit.colourLineTails(qf::preview::commentStart, qf::preview::kCommentMarkLength, kBlue);
         edit.select(0, 0);
     }
     void waitForLoad() {
@@ -372,4 +377,76 @@ TEST_F(PreviewEditTest, AFileChangedDuringALoad) {
             EXPECT_EQ(edit.textLength(), 0u);
         }
     }
+}
+
+// Esc while the drive is waited for, before the new file's first screen: the pane keeps what it
+// showed, where it showed it, without a box; once the drive answers a preview loads again.
+TEST_F(PreviewEditTest, EscWhileTheDriveIsWaitedForLeavesThePaneAsItWas) {
+    edit.show();
+    edit.activateWindow();
+    QTRY_VERIFY(edit.isActiveWindow());
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += std::string(300, 'w') + " // " + std::to_string(i) + "\r\n";
+    preview(text);
+    edit.select(text.size() - 10, text.size() - 20);
+    const auto selection = edit.selectionRange();
+    const int top = edit.verticalScrollBar()->value();
+    const int left = edit.horizontalScrollBar()->value();
+    ASSERT_GT(top, 0);
+    writeFile("new.cs", "new // file");
+    {
+        HungDrive hung(root());
+        QTimer::singleShot(20, &edit,
+                           [this] { QTest::keyClick(edit.windowHandle(), Qt::Key_Escape); });
+        const auto boxes = qf::test::answeringBoxes([this] {
+            EXPECT_THROW(edit.loadFromFile(path("new.cs")), qf::platform::WaitCancelled);
+        });
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(loaded(), widened(text));
+        EXPECT_EQ(edit.selectionRange(), selection);
+        EXPECT_EQ(edit.verticalScrollBar()->value(), top);
+        EXPECT_EQ(edit.horizontalScrollBar()->value(), left);
+        EXPECT_EQ(edit.colourAt(text.find("//")), kBlue);
+    }
+    startPreview("new // file", "new.cs");
+    waitForLoad();
+    EXPECT_EQ(loaded(), "new // file");
+}
+
+// Esc in the pane's window while a load goes on stops it with what it has brought in, which
+// stays as it is; Esc in a dialog meanwhile is the dialog's.
+TEST_F(PreviewEditTest, EscStopsALoadKeepingWhatItHasLoaded) {
+    edit.show();
+    edit.activateWindow();
+    QTRY_VERIFY(edit.isActiveWindow());
+    const std::string raw = bigScript() + bigScript() + bigScript();
+    startPreview(raw);
+    // The drive stops answering: the load gets no further than the pieces already read.
+    HungDrive hung(root());
+    ASSERT_TRUE(edit.isLoading());
+
+    QDialog dialog(&edit);
+    dialog.open();
+    QTRY_VERIFY(dialog.isActiveWindow());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(edit.isLoading());
+
+    edit.activateWindow();
+    QTRY_VERIFY(edit.isActiveWindow());
+    qf::test::runUntilIdle();
+    QTest::keyClick(edit.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(edit.isLoading());
+    const std::string kept = loaded();
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), widened(raw).size());
+    EXPECT_EQ(kept, widened(raw).substr(0, kept.size()));
+
+    const auto boxes = qf::test::answeringBoxes([&] {
+        hung.release();
+        qf::test::runUntilIdle();
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(loaded(), kept) << "nothing more arrives";
 }
