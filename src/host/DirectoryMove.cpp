@@ -33,12 +33,17 @@ void DirectoryMove::run() {
     FileDescriptor target = handle_.isOpen() ? std::move(handle_) : handleOf(path_.c_str());
     if (!target.isOpen())
         throwIoError(errno, path_);
+    // The search permission is asked first, with the ids chdir uses and outside the lock: on a
+    // network drive it is a question to the server, which may hang like any other, and a drive
+    // that hangs must hold only its own thread, not every move on every drive.
+    if (::faccessat(target.get(), "", X_OK, AT_EACCESS | AT_EMPTY_PATH) != 0 && errno != EINVAL &&
+        errno != ENOSYS)
+        throwIoError(errno, path_);
     std::lock_guard held(moveLock());
     if (state_ == GivenUp)
         return;
     const FileDescriptor before = handleOf(".");
-    // The search permission is asked here, as chdir asks it; on a network drive that is one
-    // more question to the server, which may hang like any other.
+    // chdir asks again; the drive has just answered, but it may hang in between.
     if (::fchdir(target.get()) != 0)
         throwIoError(errno, path_);
     State expected = Pending;

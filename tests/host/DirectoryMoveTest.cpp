@@ -9,6 +9,7 @@
 #include "support/IoErrors.h"
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -91,6 +92,44 @@ TEST_F(DirectoryMoveTest, AMoveTheDriveAnswersAfterItWasGivenUpLeavesTheDirector
         setCurrentDirectory(root());
     }
     EXPECT_EQ(afterwards, root());
+}
+
+// A drive that hangs while a move waits for its answer holds that move's thread only: the
+// program can still move about the other drives.
+TEST_F(DirectoryMoveTest, AMoveAHungDriveHoldsDoesNotHoldMovesElsewhere) {
+    if (const std::string why = FuseDrive::skipReason(); !why.empty())
+        GTEST_SKIP() << "no FUSE drive here: " << why;
+    makeDir("remote/base");
+    makeDir("local");
+    bool stillHeld = false;
+    std::string afterwards;
+    {
+        FuseDrive drive(path("remote"));
+        setCurrentDirectory(root());
+        drive.hang({"access"});
+        DirectoryMove hung(drive.path() + "/base");
+        std::thread driveThread([&] { hung.run(); });
+        while (!drive.holding("access"))
+            std::this_thread::yield();
+        ASSERT_TRUE(hung.giveUp());
+        // Should the move elsewhere wait for the hung one, the drive lets go after a while and
+        // the check below fails instead of the test hanging.
+        std::thread watchdog([&] {
+            for (int i = 0; i < 200 && drive.holding("access"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            drive.release();
+        });
+        DirectoryMove(path("local")).run();
+        stillHeld = drive.holding("access");
+        afterwards = currentDirectory();
+        drive.release();
+        watchdog.join();
+        driveThread.join();
+        EXPECT_EQ(currentDirectory(), path("local")) << "the given-up move never took effect";
+        setCurrentDirectory(root());
+    }
+    EXPECT_TRUE(stillHeld) << "the move elsewhere waited for the hung drive";
+    EXPECT_EQ(afterwards, path("local"));
 }
 
 } // namespace

@@ -191,6 +191,14 @@ DirectoryToGoBackTo::~DirectoryToGoBackTo() = default;
 
 void DirectoryToGoBackTo::goBack() {
     auto held = held_;
+    // Still there, as after a move given up before it took effect: nothing to ask any drive,
+    // least of all one that hangs.
+    try {
+        if (host::currentDirectory() == held->path)
+            return;
+    } catch (const host::IoError&) {
+        // Where the program is has gone: the move back below finds it by its handle.
+    }
     try {
         waitForDriveWork(held->path, [held] { held->move.run(); });
     } catch (const WaitCancelled&) {
