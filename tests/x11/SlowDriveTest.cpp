@@ -496,8 +496,9 @@ TEST_F(SlowDrive, TheStatusBarSaysWhatIsWaitedForAndThatItWasGivenUp) {
     whenWaiting([&] { return drive_->holding("readdir"); },
                 [&] {
                     reached = true;
-                    [[maybe_unused]] const bool shown =
-                        QTest::qWaitFor([] { return !statusText().isEmpty(); }, 10000);
+                    // The bar shows the pointer's hint until then.
+                    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+                        [] { return statusText().startsWith("Waiting for "); }, 10000);
                     waiting = statusText();
                     escape();
                 });
