@@ -66,10 +66,42 @@ bool maskFileExists() {
     return host::fileExists(maskFilePath());
 }
 
+// The line last read, kept while the file is the one read: the mask dialog and the main
+// window's first tick both read it as the program starts, and on a network drive each read is
+// four questions to the server. Any write gives the file a new change time; one made in the
+// same tick as the change time kept is ruled out by keeping only files left alone for a while.
 std::string readMaskLine() {
-    host::TextReader file(maskFilePath());
+    struct Kept {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        timespec changed;
+        std::string line;
+    };
+    static std::optional<Kept> kept;
+    static std::mutex lock;
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    const std::string path = maskFilePath();
+    struct stat st {};
+    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    {
+        const std::lock_guard held(lock);
+        if (regular && kept && kept->device == st.st_dev && kept->inode == st.st_ino &&
+            kept->size == st.st_size && same(kept->modified, st.st_mtim) &&
+            same(kept->changed, st.st_ctim))
+            return kept->line;
+    }
+    host::TextReader file(path);
     std::string line = file.readLine();
     file.close();
+    constexpr time_t settledSeconds = 2;
+    if (regular && ::time(nullptr) - st.st_ctim.tv_sec > settledSeconds) {
+        const std::lock_guard held(lock);
+        kept = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, line};
+    }
     return line;
 }
 

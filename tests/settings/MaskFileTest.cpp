@@ -74,6 +74,32 @@ TEST_F(MaskFileTest, StartupCreatesTheDefaultFileWhenMissing) {
     EXPECT_FALSE(loadOrCreateMasks().created); // the next start reads what the first wrote
 }
 
+// A line read again from a file left alone comes from memory; any change of the file, even one
+// that keeps its size and its modification time, is read from the file.
+TEST_F(MaskFileTest, ALineReadAgainFollowsEveryChangeOfTheFile) {
+    writeFile("Data/QFOPT.dat", "*.cs\r\n");
+    struct stat written {};
+    ASSERT_EQ(::stat(path("Data/QFOPT.dat").c_str(), &written), 0);
+    // Settled, so that the line read is kept.
+    ::sleep(3);
+    EXPECT_EQ(readMaskLine(), "*.cs");
+    EXPECT_EQ(readMaskLine(), "*.cs");
+
+    writeFile("Data/QFOPT.dat", "*.vo\r\n");
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("Data/QFOPT.dat").c_str(), times, 0), 0);
+    EXPECT_EQ(readMaskLine(), "*.vo") << "same size and modification time, new contents";
+
+    writeFile("Data/other.dat", "*.txt\r\n");
+    ASSERT_EQ(::rename(path("Data/other.dat").c_str(), path("Data/QFOPT.dat").c_str()), 0);
+    EXPECT_EQ(readMaskLine(), "*.txt") << "another file put in its place";
+
+    ::chmod(path("Data/QFOPT.dat").c_str(), 0);
+    if (permissionsBite()) {
+        EXPECT_EQ(errorText([] { readMaskLine(); }), "File access denied.");
+    }
+}
+
 TEST_F(MaskFileTest, WriterStoresTheTextAndCrLfOnly) {
     makeDir("Data");
     const std::vector<std::pair<std::string, std::string>> cases = {
