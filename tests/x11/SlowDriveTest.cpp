@@ -43,11 +43,12 @@ using namespace std::chrono_literals;
 using qf::test::FuseDrive;
 using qf::test::PingProbe;
 
-constexpr std::uint32_t kEscape = 0xff1b; // XK_Escape
-constexpr std::uint32_t kF5 = 0xffc2;     // XK_F5
-constexpr std::uint32_t kDown = 0xff54;   // XK_Down
-constexpr std::uint32_t kPlus = 0xffab;   // XK_KP_Add: the tree's +
-constexpr std::uint32_t kReturn = 0xff0d; // XK_Return
+constexpr std::uint32_t kEscape = 0xff1b;   // XK_Escape
+constexpr std::uint32_t kF5 = 0xffc2;       // XK_F5
+constexpr std::uint32_t kDown = 0xff54;     // XK_Down
+constexpr std::uint32_t kPlus = 0xffab;     // XK_KP_Add: the tree's +
+constexpr std::uint32_t kReturn = 0xff0d;   // XK_Return
+constexpr std::uint32_t kAsterisk = 0xffaa; // XK_KP_Multiply: the tree's *
 
 // Long enough for any step on a loaded machine; a window that never gets there fails instead.
 constexpr int kLiveness = 60000;
@@ -157,9 +158,15 @@ void pickDrive(const std::string& root) {
     QWidget* box = selector();
     ASSERT_TRUE(pointAt(
         box, [box] { return box->rect().center(); }, [box] { return box->underMouse(); }));
-    clickWhereThePointerIs();
     QAbstractItemView* view = selector()->view();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 10000));
+    // On a loaded machine a click can come while the window manager still sees the pointer
+    // elsewhere; the user would click again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        clickWhereThePointerIs();
+        opened = QTest::qWaitFor([view] { return view->isVisible(); }, 10000);
+    }
+    ASSERT_TRUE(opened) << "the drive selector's list did not open";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     // A release that soon after the list opened would be taken for the end of the opening click.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -543,6 +550,44 @@ TEST_F(SlowDrive, APlusOnAHungListingAnswersAndEscLeavesTheFolderUnread) {
     EXPECT_EQ(rowsFrom(base), ". [open] + open selected\n"
                               "  missions [leaf] +\n"
                               "  skins [leaf] +\n");
+}
+
+// A * over a slow drive shows the tree growing; Esc stops the walk where it is and keeps what it
+// has shown; once the drive is quick, * ends with the whole tree.
+TEST_F(SlowDrive, AStarWalkOnASlowDriveGrowsAndEscKeepsWhatItShowed) {
+    ASSERT_NO_FATAL_FAILURE(pickAnsweringDrive());
+    ASSERT_NO_FATAL_FAILURE(focusTree());
+    const std::string shownBefore = rowsFrom(drivePath());
+    drive_->delay(0.2);
+    std::string shownAtEsc;
+    DuringTheWait seen;
+    whenWaiting([&] { return rowsFrom(drivePath()) != shownBefore; },
+                [&] {
+                    shownAtEsc = rowsFrom(drivePath());
+                    answerThenEscape(seen)();
+                });
+    qf::test::fakeKey(kAsterisk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.reached && !qf::platform::waitingForDrive(); },
+                                kLiveness));
+    escaped();
+    EXPECT_TRUE(seen.answered) << "the window did not answer while the walk read";
+    EXPECT_EQ(extraEscapes_, 0) << "the walk went on waiting after Esc";
+    EXPECT_EQ(rowsFrom(drivePath()), shownAtEsc) << "Esc keeps what the walk has shown";
+
+    drive_->delay(0);
+    qf::test::fakeKey(kAsterisk);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !qf::platform::waitingForDrive() &&
+                   rowsFrom(drivePath()).find("missions") != std::string::npos;
+        },
+        kLiveness));
+    EXPECT_EQ(rowsFrom(drivePath()), ". [open] + open selected\n"
+                                     "  base [open] + open\n"
+                                     "    missions [leaf]\n"
+                                     "    skins [leaf]\n"
+                                     "  config [leaf]\n");
+    EXPECT_NE(shownAtEsc, rowsFrom(drivePath())) << "the walk was stopped before its end";
 }
 
 TEST_F(SlowDrive, F5OnAHungListingAnswersAndOneEscLeavesTheListAsItWas) {
