@@ -9,6 +9,7 @@
 #include "platform/text/DisplayText.h"
 #include "platform/window/DriveWait.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/WaitCursor.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -529,13 +530,17 @@ void DirectoryOutline::collapse(DirectoryTree::Node* node) {
 void DirectoryOutline::expandAll(DirectoryTree::Node* node) {
     auto walk = std::make_shared<TreeWalk>(state_->tree, node);
     const std::string path = state_->tree.pathOf(node);
+    // Between pieces the hourglass stays: the walk is one wait to the user.
+    WaitCursor hourglass;
     undoIfCancelled(
         [&] {
             while (!walk->done()) {
                 waitForDrive(path, [walk] { walk->advance(walkPiece); });
                 walk->applyTo(state_->tree);
-                if (!walk->done())
+                if (!walk->done()) {
+                    hourglass.show();
                     rowsChanged();
+                }
             }
         },
         [&] { rowsChanged(); });
