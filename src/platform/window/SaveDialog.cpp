@@ -1,6 +1,9 @@
 #include "platform/window/SaveDialog.h"
 
+#include "host/Directory.h"
+#include "host/IoError.h"
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/TypedNameDialog.h"
 #include "platform/window/WindowOwner.h"
 
@@ -20,9 +23,26 @@ const QStringList& filters() {
 
 } // namespace
 
+// The folder the dialog opens in: the last name's, else the current directory; none when that
+// has been removed, as Qt then finds one of its own.
+std::string SaveDialog::startFolder() const {
+    const std::size_t slash = fileName_.rfind('/');
+    if (slash != std::string::npos)
+        return slash == 0 ? std::string("/") : fileName_.substr(0, slash);
+    try {
+        return host::currentDirectory();
+    } catch (const host::IoError&) {
+        return {};
+    }
+}
+
 SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool SaveDialog::execute(OnExistingFile existing) {
+    // Qt's dialog looks at the folder it opens in on the window's thread: a drive that does not
+    // answer is waited for here first, where the window answers and Esc gives the command up.
+    if (const std::string folder = startFolder(); !folder.empty())
+        static_cast<void>(waitForDrive(folder, [folder] { return host::directoryExists(folder); }));
     // Qt's own dialog rather than the desktop's: it behaves the same everywhere and a test can
     // drive it.
     TypedNameDialog dialog(owner_, existing);

@@ -30,6 +30,8 @@ public:
     int filterIndex() const { return filterIndex_; }
 
 private:
+    std::string startFolder() const;
+
     QWidget* owner_;
     std::string fileName_;
     int filterIndex_ = 1;

@@ -1,6 +1,8 @@
 #include "platform/window/SaveDialog.h"
 
+#include "platform/window/DriveWait.h"
 #include "platform/window/TypedNameDialog.h"
+#include "support/FuseDrive.h"
 #include "support/HandMouse.h"
 #include "support/Modal.h"
 #include "support/TempDir.h"
@@ -15,9 +17,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using qf::platform::OnExistingFile;
@@ -354,6 +360,61 @@ TEST_F(SaveDialogTest, WithoutQtsPartsATypedNameIsStillTaken) {
             EXPECT_EQ(questions.size(), typed == "new.cs" ? 0u : 1u);
         }
     }
+}
+
+// Qt's dialog would look at a folder on a drive that hangs on the window's thread: the drive is
+// waited for first, with the window answering, and Esc gives the command up before any dialog.
+TEST_F(SaveDialogTest, AFolderOnAHungDriveIsWaitedForBeforeTheDialogAndEscGivesUp) {
+    if (const std::string why = qf::test::FuseDrive::skipReason(); !why.empty())
+        GTEST_SKIP() << "no FUSE drive here: " << why;
+    makeDir("remote/base");
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool cancelled = false;
+    bool dialogSeen = false;
+    {
+        qf::test::FuseDrive drive(path("remote"));
+        ASSERT_EQ(::chdir((drive.path() + "/base").c_str()), 0);
+        // Past the kernel's one-second memory of names and attributes.
+        QTest::qWait(1100);
+        drive.hang({"all"});
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            dialogSeen = dialogSeen || QApplication::activeModalWidget() != nullptr;
+            if (qf::platform::waitingForDrive() && drive.holding("all"))
+                QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        });
+        poll.start(20);
+        // A window frozen on the drive would never get to the Esc: the drive lets go after a
+        // while, and the dialog then comes, which fails the test instead of hanging it.
+        std::atomic<bool> ended = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 200 && !ended; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            drive.release();
+        });
+        QTimer::singleShot(0, [&] {
+            // Whatever opened, it goes, so that the command ends.
+            QTimer* closer = new QTimer(&window);
+            QObject::connect(closer, &QTimer::timeout, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            closer->start(200);
+        });
+        SaveDialog dialog(&window);
+        try {
+            dialog.execute(OnExistingFile::AskBeforeReplacing);
+        } catch (const qf::platform::WaitCancelled&) {
+            cancelled = true;
+        }
+        ended = true;
+        watchdog.join();
+        ASSERT_EQ(::chdir(root().c_str()), 0);
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(dialogSeen);
 }
 
 } // namespace
