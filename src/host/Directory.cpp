@@ -49,6 +49,14 @@ std::string currentDirectory() {
     }
 }
 
+bool isCurrentDirectory(const std::string& path) {
+    try {
+        return currentDirectory() == path;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
 void setCurrentDirectory(const std::string& path) {
     if (::chdir(path.c_str()) != 0)
         throwIoError(errno, path);

@@ -27,6 +27,9 @@ std::vector<DirEntry> listDirectory(const std::string& path, EntryDetail detail)
 
 // The process's current directory, whatever its length. Raises IoError when it is gone.
 std::string currentDirectory();
+// Whether path is the current directory's path as it reads now: asks no drive, and is false
+// when the current directory has gone.
+bool isCurrentDirectory(const std::string& path);
 // Makes path the current directory. Raises IoError.
 void setCurrentDirectory(const std::string& path);
 

@@ -13,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <algorithm>
 #include <array>
@@ -474,27 +475,19 @@ void DirectoryOutline::keptUntilDone(const std::function<void()>& step) {
     const std::string directory = state_->directory;
     DirectoryTree::Node* const selected = state_->selected;
     std::optional<DirectoryTree> replaced;
-    std::optional<DirectoryTree>* const outer = state_->replaced;
     state_->replaced = &replaced;
-    DirectoryToGoBackTo before;
-    try {
-        undoIfCancelled(step, [&] {
-            if (replaced)
-                state_->tree = std::move(*replaced);
-            state_->drive = drive;
-            state_->directory = directory;
-            state_->selected = selected;
-            state_->pressed = nullptr;
-            before.goBack();
-            rowsChanged();
-            if (selected)
-                announceSelection(this, selected->row);
-        });
-    } catch (...) {
-        state_->replaced = outer;
-        throw;
-    }
-    state_->replaced = outer;
+    const auto forget = qScopeGuard([this] { state_->replaced = nullptr; });
+    undoIfCancelled(step, [&] {
+        if (replaced)
+            state_->tree = std::move(*replaced);
+        state_->drive = drive;
+        state_->directory = directory;
+        state_->selected = selected;
+        state_->pressed = nullptr;
+        rowsChanged();
+        if (selected)
+            announceSelection(this, selected->row);
+    });
 }
 
 void DirectoryOutline::toggle(DirectoryTree::Node* node) {

@@ -70,17 +70,13 @@ void FileListBox::setFileName(const std::string& path) {
         target = (listedIsThere ? directory_ : host::currentDirectory()) + '/' + path;
     }
     const std::string former = directory_;
-    DirectoryToGoBackTo before;
     undoIfCancelled(
         [&] {
             enterUnlessThere(target);
             directory_ = host::currentDirectory();
             readList();
         },
-        [&] {
-            directory_ = former;
-            before.goBack();
-        });
+        [&] { directory_ = former; });
 }
 
 const std::string& FileListBox::directory() const {
@@ -95,38 +91,28 @@ void FileListBox::setMask(const std::string& mask) {
         return;
     const std::string former = mask_;
     mask_ = mask;
-    DirectoryToGoBackTo before;
     undoIfCancelled(
         [&] {
             enterUnlessThere(directory_);
             readList();
         },
-        [&] {
-            mask_ = former;
-            before.goBack();
-        });
+        [&] { mask_ = former; });
 }
 
 void FileListBox::rereadList() {
-    DirectoryToGoBackTo before;
     undoIfCancelled(
         [&] {
             enterDirectory(directory_);
             readList();
         },
-        [&] { before.goBack(); });
+        [] {});
 }
 
 // The tree has just entered the directory the list goes to, most of the time; entering it
 // again would only ask the drive once more.
 void FileListBox::enterUnlessThere(const std::string& target) {
-    try {
-        if (host::currentDirectory() == target)
-            return;
-    } catch (const host::IoError&) {
-        // Where the program was has gone: the move below says whether the target is there.
-    }
-    enterDirectory(target);
+    if (!host::isCurrentDirectory(target))
+        enterDirectory(target);
 }
 
 // The names are read before the list changes: a read given up leaves it as it was, while one
@@ -141,7 +127,6 @@ void FileListBox::readList() {
         model_->setNames({});
         throw;
     }
-    model_->setNames({});
     model_->setNames(std::move(names));
 }
 

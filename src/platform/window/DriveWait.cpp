@@ -168,44 +168,46 @@ void enterDirectory(const std::string& path) {
 
 namespace {
 
-// Which drive's thread a move back runs on; a current directory that has been removed is
-// still held, and any thread can make it current again.
-std::string driveOfCurrentDirectory() {
+// The current directory of a moment, held by its handle, to go back to.
+struct DirectoryBefore {
+    // Which drive's thread a move back runs on; a current directory that has been removed is
+    // still held, and any thread can make it current again.
+    std::string path = [] {
+        try {
+            return host::currentDirectory();
+        } catch (const host::IoError&) {
+            return std::string("/");
+        }
+    }();
+    host::DirectoryMove move{host::DirectoryMove::BackToHere{}};
+};
+
+// Makes it current again; a second cancel or a failure leaves the directory where it is.
+void goBackTo(const std::shared_ptr<DirectoryBefore>& before) {
+    // Still there, as after a move given up before it took effect: nothing to ask any drive,
+    // least of all one that hangs.
+    if (host::isCurrentDirectory(before->path))
+        return;
     try {
-        return host::currentDirectory();
+        waitForDriveWork(before->path, [before] { before->move.run(); });
+    } catch (const WaitCancelled&) {
+        before->move.giveUp();
     } catch (const host::IoError&) {
-        return "/";
+        // The directory the program was in has gone meanwhile: the next command that needs
+        // one makes its own current.
     }
 }
 
 } // namespace
 
-struct DirectoryToGoBackTo::Held {
-    std::string path = driveOfCurrentDirectory();
-    host::DirectoryMove move{host::DirectoryMove::BackToHere{}};
-};
-
-DirectoryToGoBackTo::DirectoryToGoBackTo() : held_(std::make_shared<Held>()) {}
-
-DirectoryToGoBackTo::~DirectoryToGoBackTo() = default;
-
-void DirectoryToGoBackTo::goBack() {
-    auto held = held_;
-    // Still there, as after a move given up before it took effect: nothing to ask any drive,
-    // least of all one that hangs.
+void undoIfCancelled(const std::function<void()>& step, const std::function<void()>& undo) {
+    const auto before = std::make_shared<DirectoryBefore>();
     try {
-        if (host::currentDirectory() == held->path)
-            return;
-    } catch (const host::IoError&) {
-        // Where the program is has gone: the move back below finds it by its handle.
-    }
-    try {
-        waitForDriveWork(held->path, [held] { held->move.run(); });
+        step();
     } catch (const WaitCancelled&) {
-        held->move.giveUp();
-    } catch (const host::IoError&) {
-        // The directory the program was in has gone meanwhile: the next command that needs
-        // one makes its own current.
+        undo();
+        goBackTo(before);
+        throw;
     }
 }
 

@@ -47,30 +47,11 @@ template <typename Work> auto waitForDrive(const std::string& path, Work work) -
 // staying where it was.
 void enterDirectory(const std::string& path);
 
-// Runs step; when the user gives it up (WaitCancelled), runs undo before passing that on, so
-// that a command they cancel leaves things as it found them. Failures pass on untouched: what a
-// handler did before its failing step stands.
-template <typename Step, typename Undo> void undoIfCancelled(Step step, Undo undo) {
-    try {
-        step();
-    } catch (const WaitCancelled&) {
-        undo();
-        throw;
-    }
-}
-
-// The current directory of now, to go back to after a cancelled step with goBack().
-class DirectoryToGoBackTo {
-public:
-    DirectoryToGoBackTo();
-    ~DirectoryToGoBackTo();
-    // Makes it current again; a second cancel or a failure leaves the directory where it is.
-    void goBack();
-
-private:
-    struct Held;
-    std::shared_ptr<Held> held_;
-};
+// Runs step; when the user gives it up (WaitCancelled), runs undo and makes the directory that
+// was current before step current again, then passes the cancel on, so that a command they
+// cancel leaves things as it found them. Failures pass on untouched: what a handler did before
+// its failing step stands.
+void undoIfCancelled(const std::function<void()>& step, const std::function<void()>& undo);
 
 // Whether a handler is waiting for a drive now.
 bool waitingForDrive();
