@@ -9,6 +9,7 @@
 #include "support/FakeEditor.h"
 #include "support/windowset/WindowSetFixture.h"
 #include "x11/FakeInput.h"
+#include "x11/RealWindowSet.h"
 #include "x11/X11Window.h"
 
 #include <QGuiApplication>
@@ -36,15 +37,7 @@ private:
     QList<QEvent::Type> seen_;
 };
 
-class RealPointer : public qf::test::WindowSetTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            << "these tests drive a real X server: run them on the xcb platform";
-        ASSERT_TRUE(QTest::qWaitFor([] { return qf::test::windowManagerRunning(); }, 20000));
-        WindowSetTest::SetUp();
-    }
-};
+using RealPointer = qf::test::RealWindowSetTest;
 
 TEST_F(RealPointer, ADoubleClickInAnotherDirectoryEndsWithNothingSelected) {
     for (const char* name : {"a.cs", "other/far.cs", "other/near.cs", "other/next.cs"})

@@ -16,6 +16,7 @@
 #include "support/windowset/WindowSetFixture.h"
 #include "x11/FakeInput.h"
 #include "x11/PingProbe.h"
+#include "x11/RealWindowSet.h"
 #include "x11/X11Window.h"
 
 #include <QAbstractItemView>
@@ -286,13 +287,12 @@ std::vector<std::string> boxesAfter(const std::function<void()>& input, std::siz
     return texts;
 }
 
-class SlowDrive : public qf::test::WindowSetTest {
+class SlowDrive : public qf::test::RealWindowSetTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            << "these tests drive a real X server: run them on the xcb platform";
-        ASSERT_TRUE(QTest::qWaitFor([] { return qf::test::windowManagerRunning(); }, 20000));
-        WindowSetTest::SetUp();
+        RealWindowSetTest::SetUp();
+        if (HasFatalFailure())
+            return;
         if (const std::string why = FuseDrive::skipReason(); !why.empty())
             GTEST_SKIP() << "no FUSE drive here: " << why;
         // A game folder: scripts and volumes at the top and in base, whose folders hold more.
