@@ -31,8 +31,8 @@ QIcon applicationIcon() {
     return icon;
 }
 
-// The windows from the splash to the end of the loop.
-int runApplication(char** argv) {
+// The windows from the splash to the end of the loop, in the start-up directory entered.
+int runApplication(char** argv, qf::app::StartEntry& start) {
     // The arguments are the program's own; Qt gets none to read as its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -45,6 +45,10 @@ int runApplication(char** argv) {
     qf::forms::showSplashFirst();
     // Its six pictures are decoded once the splash is up; the splash's entry takes the icon then.
     QApplication::setWindowIcon(applicationIcon());
+    if (!qf::app::finishEnteringStartFolder(start)) {
+        qf::forms::destroyWindowSet();
+        return 1;
+    }
     qf::forms::createTheOtherWindows();
     qf::app::rememberStartFolder();
     const int result = QApplication::exec();
@@ -58,16 +62,18 @@ int main(int argc, char** argv) {
     const qf::app::CommandLine line = qf::app::readCommandLine(argc, argv);
     if (line.exitStatus)
         return *line.exitStatus;
-    qf::app::keepUntilProgramEnds();
-    if (!qf::app::enterStartFolder(line))
-        return 1;
     if (!displayAvailable()) {
         std::fprintf(stderr, "quillfen: no graphical display found (DISPLAY and WAYLAND_DISPLAY "
                              "are unset).\nStart it from a desktop session, or under Xvfb with "
                              "xvfb-run quillfen.\n");
         return 1;
     }
+    qf::app::keepUntilProgramEnds();
+    std::optional<qf::app::StartEntry> start = qf::app::enterStartFolder(line);
+    // Its drive may still hold the start folder's move: the end is the keeper's.
+    if (!start)
+        qf::app::endProgram(1);
     qf::forms::prepareSplash();
     // The application object is gone, and the windows with it, before the process ends.
-    qf::app::endProgram(runApplication(argv));
+    qf::app::endProgram(runApplication(argv, *start));
 }

@@ -32,25 +32,30 @@ DirectoryMove::DirectoryMove(BackToHere) : path_("."), handle_(handleOf(".")) {}
 void DirectoryMove::run() {
     FileDescriptor target = handle_.isOpen() ? std::move(handle_) : handleOf(path_.c_str());
     if (!target.isOpen())
-        throwIoError(errno, path_);
+        fail(errno);
     // The search permission is asked first, with the ids chdir uses and outside the lock: on a
     // network drive it is a question to the server, which may hang like any other, and a drive
     // that hangs must hold only its own thread, not every move on every drive.
     if (::faccessat(target.get(), "", X_OK, AT_EACCESS | AT_EMPTY_PATH) != 0 && errno != EINVAL &&
         errno != ENOSYS)
-        throwIoError(errno, path_);
+        fail(errno);
     std::lock_guard held(moveLock());
     if (state_ == GivenUp)
         return;
     const FileDescriptor before = handleOf(".");
     // chdir asks again; the drive has just answered, but it may hang in between.
     if (::fchdir(target.get()) != 0)
-        throwIoError(errno, path_);
+        fail(errno);
     State expected = Pending;
     if (!state_.compare_exchange_strong(expected, Done) && before.isOpen()) {
         // Given up while the drive made up its mind: back to where the program is.
         [[maybe_unused]] const int back = ::fchdir(before.get());
     }
+}
+
+void DirectoryMove::fail(int error) {
+    failure_ = error;
+    throwIoError(error, path_);
 }
 
 bool DirectoryMove::giveUp() {

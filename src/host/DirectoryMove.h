@@ -26,11 +26,18 @@ public:
     // already taken effect.
     bool giveUp();
 
+    // The system's reason the move failed (an errno value), 0 while it has not. Meaningful once
+    // run has ended; a caller that has to say why in the system's own words reads it.
+    int failure() const { return failure_; }
+
 private:
     std::string path_;
     FileDescriptor handle_; // the directory itself, for a move back
     enum State { Pending, Done, GivenUp };
     std::atomic<State> state_{Pending};
+    std::atomic<int> failure_{0};
+
+    [[noreturn]] void fail(int error);
 };
 
 } // namespace qf::host

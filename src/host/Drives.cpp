@@ -1,6 +1,7 @@
 #include "host/Drives.h"
 
 #include "host/AsciiFold.h"
+#include "host/Directory.h"
 
 #include <algorithm>
 #include <array>
@@ -303,7 +304,8 @@ std::string mountOfPath(const std::string& path) {
     std::vector<std::string> points{"/"};
     for (auto& mount : parseMountInfo(host.mountTable ? host.mountTable() : std::string()))
         points.push_back(std::move(mount.mountPoint));
-    return longestRoot(points, path);
+    return longestRoot(points,
+                       !path.empty() && path[0] == '/' ? path : currentDirectory() + '/' + path);
 }
 
 bool isPathPrefix(const std::string& root, const std::string& path) {

@@ -76,7 +76,8 @@ std::string driveOf(const std::vector<Drive>& drives, const std::string& path);
 std::string driveOfPath(const std::string& path);
 
 // The mount point of the file system path lies on, by the mount table alone: it never asks
-// the file system, so it answers while a drive hangs.
+// the file system, so it answers while a drive hangs. A relative path is taken from the current
+// directory.
 std::string mountOfPath(const std::string& path);
 
 // Whether root is path itself or one of its ancestors, comparing whole components.

@@ -36,7 +36,8 @@ bool makeFolders(const std::string& path) {
 
 std::optional<std::string> rememberedGameFolder() {
     const std::string folder = host::readSmallFile(memoryFile(), kLongestPath);
-    if (folder.empty() || folder[0] != '/' || !host::directoryExists(folder))
+    // Whether it is still a folder is asked where its drive can be waited for.
+    if (folder.empty() || folder[0] != '/')
         return std::nullopt;
     return folder;
 }

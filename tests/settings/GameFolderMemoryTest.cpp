@@ -70,11 +70,12 @@ TEST_F(GameFolderMemoryTest, NamesWithAnyBytesComeBackAsTheyWere) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(GameFolderMemoryTest, AFolderThatHasGoneIsNotOffered) {
+TEST_F(GameFolderMemoryTest, OnlyAWholePathIsOfferedAndItsDriveIsNotAsked) {
     makeDir("game/Data");
     ASSERT_TRUE(rememberGameFolder(path("game")));
+    // The start finds out, on the drive's own thread, that it has gone.
     std::filesystem::remove_all(path("game"));
-    EXPECT_EQ(rememberedGameFolder(), std::nullopt);
+    EXPECT_EQ(rememberedGameFolder(), path("game"));
     writeFile("state/quillfen/game-folder", "relative/path");
     EXPECT_EQ(rememberedGameFolder(), std::nullopt);
 }

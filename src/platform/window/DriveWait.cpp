@@ -145,10 +145,7 @@ void setWaitStatus(WaitStatus status) {
 }
 
 void waitForDriveWork(const std::string& path, std::function<void()> work) {
-    const std::string absolute =
-        !path.empty() && path[0] == '/' ? path : host::currentDirectory() + '/' + path;
-    Wait wait(
-        host::startOnDrive(host::mountOfPath(absolute), std::move(work), wakeFromDriveThread));
+    Wait wait(host::startOnDrive(host::mountOfPath(path), std::move(work), wakeFromDriveThread));
     if (!wait.call.waitFor(quietWait))
         waitInLoop(wait, path);
     if (auto failure = wait.call.failure())
