@@ -1,6 +1,7 @@
 #include "platform/window/TypedNameDialog.h"
 
 #include "platform/text/DisplayText.h"
+#include "platform/window/DriveWait.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -12,18 +13,24 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace qf::platform {
 
 namespace {
 
-// Whether anything is there under that name: the bytes the file would be written through, so
-// that a name that is not UTF-8 is looked up as it is on disk.
-bool somethingIsThere(const QString& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(fromTyped(path)), error);
+enum class There { Nothing, Folder, SomethingElse };
+
+// What is under that name, links followed, asked on its drive's thread: the bytes the file would
+// be written through, so that a name that is not UTF-8 is looked up as it is on disk.
+There whatIsThere(const QString& path) {
+    const std::string bytes = fromTyped(path);
+    return waitForDrive(bytes, [bytes] {
+        struct stat status {};
+        if (::stat(bytes.c_str(), &status) != 0)
+            return There::Nothing;
+        return S_ISDIR(status.st_mode) ? There::Folder : There::SomethingElse;
+    });
 }
 
 // Cuts Qt's auto-selection in the list off from the name field; false when this Qt has no such
@@ -80,7 +87,14 @@ void TypedNameDialog::accept() {
     const QString path = answer();
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isDir()) {
+    There there = There::Nothing;
+    try {
+        there = whatIsThere(path);
+    } catch (const WaitCancelled&) {
+        // Given up: the dialog stays, with the name as typed.
+        return;
+    }
+    if (there == There::Folder) {
         setDirectory(path);
         if (nameField_)
             nameField_->clear();
@@ -88,7 +102,7 @@ void TypedNameDialog::accept() {
     }
     // A FIFO, device or socket is no file to lose, but it is asked about all the same: the name
     // is taken, and Yes agrees to New writing into it as before.
-    if (existing_ == OnExistingFile::AskBeforeReplacing && somethingIsThere(path) &&
+    if (existing_ == OnExistingFile::AskBeforeReplacing && there == There::SomethingElse &&
         !replaceConfirmed(path))
         return;
     chosen_ = path;

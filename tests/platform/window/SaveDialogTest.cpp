@@ -417,4 +417,52 @@ TEST_F(SaveDialogTest, AFolderOnAHungDriveIsWaitedForBeforeTheDialogAndEscGivesU
     EXPECT_FALSE(dialogSeen);
 }
 
+// A name typed on a drive that hangs is looked up there while the dialog keeps answering: Esc
+// leaves the dialog up with the name, and once the drive answers the name is taken.
+TEST_F(SaveDialogTest, ANameOnAHungDriveIsLookedUpWhileTheDialogAnswersAndEscKeepsTheDialog) {
+    if (const std::string why = qf::test::FuseDrive::skipReason(); !why.empty())
+        GTEST_SKIP() << "no FUSE drive here: " << why;
+    makeDir("remote/base");
+    qf::test::FuseDrive drive(path("remote"));
+    const std::string typed = drive.path() + "/base/new.cs";
+    SaveDialog dialog(nullptr);
+    bool waited = false;
+    bool keptAfterEsc = false;
+    std::atomic<bool> ended = false;
+    // A dialog frozen on the drive would never get to the Esc: the drive lets go after a while,
+    // and the name is then taken at the first Enter, which fails the test instead of hanging it.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        drive.release();
+    });
+    const Outcome outcome =
+        run(dialog, {[&](QFileDialog* shown) {
+                typeName(shown, typed, Typing::IntoTheFocusedField);
+                drive.hang({"all"});
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (!waited && qf::platform::waitingForDrive() && drive.holding("all")) {
+                        waited = true;
+                        QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+                    }
+                });
+                poll.start(20);
+                confirm(shown, Confirm::Enter);
+                poll.stop();
+                keptAfterEsc =
+                    shown->isVisible() && nameField(shown)->text().toStdString() == typed;
+                drive.release();
+                confirm(shown, Confirm::Enter);
+            }},
+            OnExistingFile::AskBeforeReplacing);
+    ended = true;
+    watchdog.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(keptAfterEsc);
+    EXPECT_TRUE(outcome.confirmed);
+    EXPECT_EQ(outcome.stillUp, 0);
+    EXPECT_EQ(dialog.fileName(), typed);
+}
+
 } // namespace
