@@ -53,16 +53,22 @@ void serve(std::string drive) {
             return;
         }
         const std::shared_ptr<DriveCall::State> call = queue.front();
-        if (!call->abandoned) {
-            held.unlock();
+        std::function<void()> work = std::move(call->work);
+        const bool wanted = !call->abandoned;
+        held.unlock();
+        std::exception_ptr failure;
+        if (wanted) {
             try {
-                call->work();
+                work();
             } catch (...) {
-                call->failure = std::current_exception();
+                failure = std::current_exception();
             }
-            held.lock();
         }
-        call->work = nullptr; // what the work owned goes now, on the drive's thread
+        // What the work owned goes now, on the drive's thread and outside the lock: a belonging
+        // may hand its drive more work as it goes, such as closing a file there.
+        work = nullptr;
+        held.lock();
+        call->failure = failure;
         call->done = true;
         queue.pop_front();
         --all.outstanding;

@@ -11,6 +11,7 @@
 #include "platform/controls/FileListBox.h"
 #include "platform/controls/TabbedNotebook.h"
 #include "platform/window/DriveWait.h"
+#include "preview/view/PreviewEdit.h"
 #include "support/FuseDrive.h"
 #include "support/Modal.h"
 #include "support/windowset/WindowSetFixture.h"
@@ -30,6 +31,8 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -385,6 +388,47 @@ protected:
             kLiveness));
     }
 
+    // Picks the drive with a script of size bytes at its top and selects that script in the
+    // list with a real click. Gives its text.
+    std::string selectScriptOf(std::size_t size) {
+        std::string text;
+        for (std::size_t line = 0; text.size() < size; ++line)
+            text +=
+                "// line " + std::to_string(line) + "\r\n$x = " + std::to_string(line) + ";\r\n";
+        text.resize(size);
+        writeFile("tribes/big.cs", text);
+        pickAnsweringDrive();
+        SDIAppForm->TabbedNotebook1->setCurrentIndex(1);
+        const auto& names = list()->entries();
+        const auto found = std::find(names.begin(), names.end(), "big.cs");
+        EXPECT_NE(found, names.end()) << "big.cs is not listed";
+        if (found == names.end())
+            return text;
+        const QModelIndex entry =
+            list()->model()->index(static_cast<int>(found - names.begin()), 0);
+        QWidget* area = list()->viewport();
+        EXPECT_TRUE(pointAt(
+            area, [&] { return list()->visualRect(entry).center(); },
+            [area] { return area->underMouse(); }));
+        clickWhereThePointerIs();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list()->fileName() == drivePath() + "/big.cs"; },
+                                    kLiveness));
+        return text;
+    }
+
+    // The real click on the toolbar's Preview button. Returns once the click is sent.
+    void clickPreview() {
+        QWidget* button = SDIAppForm->ToolButton6;
+        ASSERT_TRUE(pointAt(
+            button, [button] { return button->rect().center(); },
+            [button] { return button->underMouse(); }));
+        clickWhereThePointerIs();
+    }
+
+    static qf::preview::PreviewEdit* pane() { return SDIAppForm->RichEdit1; }
+
+    static std::string shownText() { return std::string(pane()->text(0, pane()->textLength())); }
+
     std::unique_ptr<FuseDrive> drive_;
     std::unique_ptr<PingProbe> probe_;
     std::atomic<bool> frozen_ = false;
@@ -694,6 +738,72 @@ TEST_F(SlowDrive, ADriveThatDiesWhileShownGivesTheBoxForF5AndForAPick) {
         kLiveness));
     EXPECT_EQ(boxesAfter([&] { pickDrive(drivePath()); }, 1), dead);
     EXPECT_TRUE(probe_->answersNow());
+}
+
+// Preview of a script on a drive that holds the file's opening: the window answers with the
+// hourglass, and one Esc leaves the pane as it was, with no box; once the drive answers, the
+// Preview shows the whole script.
+TEST_F(SlowDrive, APreviewOnAHungDriveAnswersAndOneEscLeavesThePaneAsItWas) {
+    const std::string text = selectScriptOf(200 * 1024);
+    ASSERT_FALSE(HasFailure());
+    const std::string before = shownText();
+
+    drive_->hang({"open"});
+    DuringTheWait seen;
+    whenWaiting([&] { return drive_->holding("open"); }, answerThenEscape(seen));
+    ASSERT_NO_FATAL_FAILURE(clickPreview());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.reached && !qf::platform::waitingForDrive(); },
+                                kLiveness));
+    escaped();
+    EXPECT_TRUE(seen.answered) << "the window did not answer while the drive held the file";
+    EXPECT_TRUE(seen.hourglass);
+    EXPECT_EQ(extraEscapes_, 0) << "the Preview went on waiting after Esc";
+    EXPECT_EQ(shownText(), before);
+    EXPECT_FALSE(pane()->isLoading());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    drive_->release();
+    ASSERT_NO_FATAL_FAILURE(clickPreview());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !qf::platform::waitingForDrive() && !pane()->isLoading() &&
+                   pane()->textLength() == text.size();
+        },
+        kLiveness));
+    EXPECT_EQ(shownText(), text);
+}
+
+// Preview of a 4 MB script on a slow drive: the first screen comes, the rest loads while the
+// window answers every ping, and Esc stops the load with what it has loaded.
+TEST_F(SlowDrive, OnASlowDriveAPreviewLoadsWhileTheWindowAnswersAndEscKeepsWhatItLoaded) {
+    const std::string text = selectScriptOf(4 * 1024 * 1024);
+    ASSERT_FALSE(HasFailure());
+    drive_->delay(0.1);
+    probe_->startPinging(20ms);
+    ASSERT_NO_FATAL_FAILURE(clickPreview());
+    // Loading, with more than the first screen shown and the file not yet whole.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !qf::platform::waitingForDrive() && pane()->isLoading() &&
+                   pane()->textLength() > 256 * 1024;
+        },
+        kLiveness));
+    EXPECT_TRUE(probe_->answersNow()) << "the window did not answer while the file loaded";
+    qf::test::fakeKey(kEscape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane()->isLoading(); }, kLiveness));
+    const std::size_t loaded = pane()->textLength();
+    EXPECT_LT(loaded, text.size()) << "the load had ended before Esc: the test proved nothing";
+    // Nothing more comes once stopped.
+    QTest::qWait(500);
+    EXPECT_EQ(pane()->textLength(), loaded);
+    EXPECT_EQ(shownText(), text.substr(0, loaded));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    drive_->delay(0);
+    probe_->stopPinging();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe_->waiting() == 0; }, kLiveness))
+        << probe_->waiting() << " pings never answered";
+    std::cout << "longest unanswered ping while a preview loaded on the slow drive: "
+              << probe_->longestUnansweredMs() << " ms\n";
 }
 
 } // namespace

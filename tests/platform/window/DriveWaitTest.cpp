@@ -63,7 +63,9 @@ protected:
 
 TEST_F(DriveWaitTest, WorkThatEndsAtOnceReturnsItsResultWithoutRunningTheLoop) {
     bool loopRan = false;
-    QTimer::singleShot(0, [&] { loopRan = true; });
+    // Gone with the test, so that a later test's loop cannot run it.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { loopRan = true; });
     EXPECT_EQ(waitForDrive("/", [] { return std::string("names"); }), "names");
     EXPECT_FALSE(loopRan);
     EXPECT_FALSE(waitingForDrive());
