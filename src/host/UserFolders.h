@@ -11,4 +11,8 @@ std::string homeFolder();
 // ~/.local/state when that is unset or not an absolute path. Not made here.
 std::string stateFolder();
 
+// Where the program keeps what it can make again, only to be quicker next time: "quillfen" in
+// $XDG_CACHE_HOME, or in ~/.cache when that is unset or not an absolute path. Not made here.
+std::string cacheFolder();
+
 } // namespace qf::host
