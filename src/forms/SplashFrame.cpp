@@ -13,8 +13,6 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <algorithm>
-#include <cstring>
-#include <unistd.h>
 
 extern char** environ;
 

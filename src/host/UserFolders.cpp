@@ -13,24 +13,18 @@ std::string homeFolder() {
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
-namespace {
-
-// "quillfen" in the folder the variable names when that is an absolute path, else in fallback
-// under the home folder.
 std::string userFolder(const char* variable, const char* fallback) {
     if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
-        return std::string(folder) + "/quillfen";
-    return homeFolder() + fallback + "/quillfen";
+        return folder;
+    return homeFolder() + fallback;
 }
 
-} // namespace
-
 std::string stateFolder() {
-    return userFolder("XDG_STATE_HOME", "/.local/state");
+    return userFolder("XDG_STATE_HOME", "/.local/state") + "/quillfen";
 }
 
 std::string cacheFolder() {
-    return userFolder("XDG_CACHE_HOME", "/.cache");
+    return userFolder("XDG_CACHE_HOME", "/.cache") + "/quillfen";
 }
 
 } // namespace qf::host

@@ -3,7 +3,6 @@
 #include "host/UserFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 #include <utility>
@@ -34,13 +33,6 @@ void addAll(std::vector<std::string>& files, FcStrList* list) {
 
 std::string folderOf(const std::string& path) {
     return path.substr(0, path.find_last_of('/'));
-}
-
-// fontconfig's variable, or the home's folder that stands in for it.
-std::string userPlace(const char* variable, const char* fallback) {
-    if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
-        return folder;
-    return host::homeFolder() + fallback;
 }
 
 // Joined by awaitFontConfiguration(), or at the latest when the program ends.
@@ -91,8 +83,8 @@ std::vector<std::string> fontFilesOf(const std::vector<std::string>& families) {
     // A file added beside them (conf.d) changes its folder.
     for (std::size_t i = 0, read = files.size(); i < read; ++i)
         files.push_back(folderOf(files[i]));
-    const std::string userConfig = userPlace("XDG_CONFIG_HOME", "/.config") + "/fontconfig";
-    const std::string data = userPlace("XDG_DATA_HOME", "/.local/share");
+    const std::string userConfig = host::userFolder("XDG_CONFIG_HOME", "/.config") + "/fontconfig";
+    const std::string data = host::userFolder("XDG_DATA_HOME", "/.local/share");
     for (const std::string& place :
          {userConfig, userConfig + "/conf.d", host::homeFolder() + "/.fonts.conf",
           host::homeFolder() + "/.fonts", data, data + "/fonts"})
