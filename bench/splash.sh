@@ -7,7 +7,7 @@
 # (text_floor_ms, text_ratio), shows what is left once the cost of a first text is paid.
 # Quillfen shows the splash's frame kept in the user's cache folder from an earlier start; the
 # warm-up keeps it, so the figures are those of every start but the first after a change. With
-# XDG_CACHE_HOME set to a folder that cannot be made (/proc/none), every start is a first one.
+# XDG_CACHE_HOME set to a folder that cannot be made (/proc/none), no start finds one.
 # Usage: bench/splash.sh [path/to/quillfen-bench]
 source "$(dirname "$0")/common.sh"
 build="$(cd "$(dirname "$bench")/.." && pwd)"
