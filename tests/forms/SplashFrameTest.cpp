@@ -6,14 +6,15 @@
 #include "forms/About.h"
 #include "forms/WindowSet.h"
 #include "platform/pictures/KeptFrame.h"
+#include "support/VariableSet.h"
 #include "support/windowset/WindowSetFixture.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
 using qf::forms::keptSplashFrame;
 
@@ -23,16 +24,11 @@ class SplashFrameTest : public qf::test::WindowSetTest {
 protected:
     void SetUp() override {
         WindowSetTest::SetUp();
-        if (const char* cache = std::getenv("XDG_CACHE_HOME"))
-            savedCache_ = cache;
-        ::setenv("XDG_CACHE_HOME", path("cache").c_str(), 1);
+        cache_.emplace("XDG_CACHE_HOME", path("cache").c_str());
     }
     void TearDown() override {
         WindowSetTest::TearDown();
-        if (savedCache_)
-            ::setenv("XDG_CACHE_HOME", savedCache_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CACHE_HOME");
+        cache_.reset();
     }
 
     std::string keptFile() const { return path("cache/quillfen/splash-frame"); }
@@ -52,7 +48,7 @@ protected:
     }
 
 private:
-    std::optional<std::string> savedCache_;
+    std::optional<qf::test::VariableSet> cache_;
 };
 
 // The window, as a screen reader walks it: each element's role, name, place and state.
@@ -80,14 +76,20 @@ TEST_F(SplashFrameTest, TheKeptFrameIsWhatTheElementsDraw) {
     splash->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.get()));
     EXPECT_EQ(splash->Image1, nullptr) << "the frame is on screen before any element is made";
-    // What the window system shows, read back from it.
-    const QImage shown = splash->screen()->grabWindow(splash->winId()).toImage();
-    EXPECT_EQ(shown.convertToFormat(drawn.format()), drawn);
+    // What the window system shows, read back from it (on X11, from the server).
+    const auto shown = [&] {
+        return splash->screen()
+            ->grabWindow(splash->winId())
+            .toImage()
+            .convertToFormat(drawn.format());
+    };
+    QTRY_COMPARE(shown(), drawn);
 
     splash->addElements();
     ASSERT_NE(splash->Label4, nullptr);
     EXPECT_TRUE(splash->Label4->isVisible());
     EXPECT_EQ(splash->grab().toImage(), drawn) << "the elements draw over it what it showed";
+    QTRY_COMPARE(shown(), drawn);
 }
 
 TEST_F(SplashFrameTest, AScreenReaderFindsTheSameSplash) {
@@ -108,9 +110,10 @@ TEST_F(SplashFrameTest, AFrameKeptUnderAnotherEnvironmentIsNotShown) {
     ASSERT_FALSE(keptSplashFrame(*laterSplash()).kept.isNull());
     for (const char* variable : {"QT_SCALE_FACTOR", "FONTCONFIG_FILE"}) {
         SCOPED_TRACE(variable);
-        ::setenv(variable, "2", 1);
-        EXPECT_TRUE(keptSplashFrame(*laterSplash()).kept.isNull());
-        ::unsetenv(variable);
+        {
+            const qf::test::VariableSet set(variable, "2");
+            EXPECT_TRUE(keptSplashFrame(*laterSplash()).kept.isNull());
+        }
         EXPECT_FALSE(keptSplashFrame(*laterSplash()).kept.isNull());
     }
 }

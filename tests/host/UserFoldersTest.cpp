@@ -2,38 +2,17 @@
 // only where they name an absolute path; anything else falls back to the home folder's.
 #include "host/UserFolders.h"
 
-#include <cstdlib>
+#include "support/VariableSet.h"
+
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 
 namespace {
 
-// Sets a variable for the scope of a case and puts the former value back.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* former = std::getenv(name))
-            former_ = former;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Variable() {
-        if (former_)
-            ::setenv(name_, former_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> former_;
-};
+using qf::test::VariableSet;
 
 TEST(UserFoldersTest, TheCacheAndStateFoldersFollowAbsoluteVariablesOnly) {
-    const Variable home("HOME", "/home/rowan");
+    const VariableSet home("HOME", "/home/rowan");
     const struct {
         const char* variable;
         const char* value;
@@ -49,7 +28,7 @@ TEST(UserFoldersTest, TheCacheAndStateFoldersFollowAbsoluteVariablesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.variable) + "=" + (c.value ? c.value : "(unset)"));
-        const Variable set(c.variable, c.value);
+        const VariableSet set(c.variable, c.value);
         EXPECT_EQ(c.folder(), c.expected);
     }
 }
