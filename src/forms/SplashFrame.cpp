@@ -93,15 +93,16 @@ bool hasKeptSplashFrame() {
 }
 
 SplashFrame keptSplashFrame(const TForm3& splash) {
-    SplashFrame frame{{}, facts(splash)};
-    frame.kept = platform::readKeptFrame(keptFramePath(), frame.facts, deviceSize(splash));
+    SplashFrame frame{{}, facts(splash), deviceSize(splash)};
+    frame.kept = platform::readKeptFrame(keptFramePath(), frame.facts, frame.deviceSize);
     return frame;
 }
 
 void keepSplashFrame(TForm3& splash, const SplashFrame& frame) {
     // Drawn as the splash's backing store draws it: the same painting, at the same scale.
     const QImage drawn = splash.grab().toImage();
-    if (!frame.kept.isNull() && drawn == frame.kept)
+    // Shown on a screen of another scale than the one it was made for, it would never fit.
+    if ((!frame.kept.isNull() && drawn == frame.kept) || drawn.size() != frame.deviceSize)
         return;
     // Nothing to report when it cannot be kept: the next start is no slower than this one.
     static_cast<void>(platform::keepFrame(

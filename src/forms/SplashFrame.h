@@ -19,6 +19,8 @@ struct SplashFrame {
     // scale, the style, the palette, the texts, and the environment's say on scale and fonts;
     // the font files and their configuration are looked at apart.
     std::vector<std::string> facts;
+    // Its size in pixels at the scale of the screen it is made for.
+    QSize deviceSize;
 };
 
 // Whether a frame was kept at all, asked before the application object exists.
