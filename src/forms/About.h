@@ -18,9 +18,9 @@ class Shape;
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    // Later: the window is made without its elements, which addElements() makes; until then it
-    // shows the frame given to showKeptFrame() (what its elements drew at an earlier start), so
-    // that its first frame needs no font.
+    // Made with Elements::Later, the window has none of its elements until addElements(), and
+    // shows meanwhile the frame given to showKeptFrame(): what its elements drew at an earlier
+    // start, so that its first frame needs no font.
     enum class Elements { Now, Later };
     explicit TForm3(QWidget* parent = nullptr, Elements elements = Elements::Now);
 
