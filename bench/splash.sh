@@ -5,6 +5,9 @@
 # first window has been painted; ready_ms is the time until Quillfen's loop first waits for
 # input, with all five windows made. A second floor, the bare window with one line of text
 # (text_floor_ms, text_ratio), shows what is left once the cost of a first text is paid.
+# Quillfen shows the splash's frame kept in the user's cache folder from an earlier start; the
+# warm-up keeps it, so the figures are those of every start but the first after a change. The
+# last line is of starts that find none (XDG_CACHE_HOME a folder that cannot be made).
 # Usage: bench/splash.sh [path/to/quillfen-bench]
 source "$(dirname "$0")/common.sh"
 build="$(cd "$(dirname "$bench")/.." && pwd)"
@@ -19,3 +22,5 @@ mkdir "$dir/empty"
 figures "splash on screen, empty start directory" 1.3 splash "${programs[@]}" "$dir/empty" "$text"
 figures "splash on screen, 100,000 files" 1.3 splash "${programs[@]}" "$dir/100k" "$text"
 figures "splash on screen, 1,000,000 files" 1.3 splash "${programs[@]}" "$dir/1m" "$text"
+XDG_CACHE_HOME=/proc/none figures "splash on screen, no kept frame, empty start directory" 1.3 \
+    splash "${programs[@]}" "$dir/empty" "$text"

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <array>
 
 TForm3* Form3 = nullptr;
 
@@ -36,9 +38,40 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 };
 
+struct Credit {
+    int left, top, designWidth;
+    const char* text;
+};
+
+// The heading, then the credit lines.
+constexpr std::array kCredits{
+    Credit{137, 211, 122, "This was made by :"},
+    Credit{148, 234, 95, "R o w a n   H a l e"},
+    Credit{155, 255, 82, "I d a   M a r s h"},
+    Credit{183, 277, 30, "T e d"},
+};
+
+QLabel* addLabel(QWidget* splash, const Credit& credit, const QFont& font) {
+    auto* label = new Label(QString::fromLatin1(credit.text), splash);
+    // The credits are plain letters that the font itself holds: looking for fallback fonts
+    // would only keep the splash from the screen longer, and so would Qt's search for the
+    // fallbacks of a design family that is not installed.
+    QFont own = font;
+    own.setStyleStrategy(QFont::NoFontMerging);
+    own.setFamily(qf::platform::installedFamily(font.family()));
+    label->setFont(own);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->adjustSize();
+    // The labels are sized to their texts; keeping each on the centre of its design bounds
+    // keeps the credits centred under one another whatever the stand-in font measures.
+    label->move(credit.left + (credit.designWidth - label->width()) / 2, credit.top);
+    return label;
+}
+
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TForm3::TForm3(QWidget* parent, Elements elements)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     // Never drawn, but it is what the taskbar shows for the program while the splash is up.
     setWindowTitle(qf::platform::toDisplay(qf::platform::applicationTitle()));
     setFixedSize(393, 318);
@@ -47,6 +80,26 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     qf::platform::applyLightBase(this);
     setFont(qf::platform::dialogFont());
 
+    if (elements == Elements::Now)
+        addElements();
+}
+
+QStringList TForm3::texts() {
+    QStringList texts;
+    for (const Credit& credit : kCredits)
+        texts << QString::fromLatin1(credit.text);
+    return texts;
+}
+
+void TForm3::showKeptFrame(QImage frame) {
+    keptFrame_ = std::move(frame);
+    update();
+}
+
+void TForm3::addElements() {
+    keptFrame_ = {};
+    if (Image1)
+        return;
     using qf::platform::Picture;
     using qf::platform::Shape;
     Image1 = new Picture(this, jpegPicture(QStringLiteral("pictures/logo.jpg")), false);
@@ -66,32 +119,24 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
     QFont heading = qf::platform::systemFont();
     heading.setItalic(true);
-    Label1 = addLabel(137, 211, 122, QStringLiteral("This was made by :"), heading);
+    Label1 = addLabel(this, kCredits[0], heading);
     QPalette red = Label1->palette();
     // A red deep enough to read on the white panel (5:1; pure red gives 4:1).
     red.setColor(QPalette::WindowText, QColor(220, 0, 0));
     Label1->setPalette(red);
-    Label2 = addLabel(148, 234, 95, QStringLiteral("R o w a n   H a l e"), font());
-    Label3 = addLabel(155, 255, 82, QStringLiteral("I d a   M a r s h"), font());
-    Label4 = addLabel(183, 277, 30, QStringLiteral("T e d"), font());
+    Label2 = addLabel(this, kCredits[1], font());
+    Label3 = addLabel(this, kCredits[2], font());
+    Label4 = addLabel(this, kCredits[3], font());
+    // Elements made on a window already shown are not shown with it.
+    if (isVisible())
+        for (QWidget* element : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            element->show();
 }
 
-QLabel* TForm3::addLabel(int left, int top, int designWidth, const QString& text,
-                         const QFont& font) {
-    auto* label = new Label(text, this);
-    // The credits are plain letters that the font itself holds: looking for fallback fonts
-    // would only keep the splash from the screen longer, and so would Qt's search for the
-    // fallbacks of a design family that is not installed.
-    QFont own = font;
-    own.setStyleStrategy(QFont::NoFontMerging);
-    own.setFamily(qf::platform::installedFamily(font.family()));
-    label->setFont(own);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->adjustSize();
-    // The labels are sized to their texts; keeping each on the centre of its design bounds
-    // keeps the credits centred under one another whatever the stand-in font measures.
-    label->move(left + (designWidth - label->width()) / 2, top);
-    return label;
+void TForm3::paintEvent(QPaintEvent* event) {
+    if (!keptFrame_.isNull())
+        QPainter(this).drawImage(QPoint(0, 0), keptFrame_);
+    QWidget::paintEvent(event);
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -2,6 +2,8 @@
 
 #include "platform/window/Placement.h"
 
+#include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +18,17 @@ class Shape;
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    // Made with Elements::Later, the window has none of its elements until addElements(), and
+    // shows meanwhile the frame given to showKeptFrame(): what its elements drew at an earlier
+    // start, so that its first frame needs no font.
+    enum class Elements { Now, Later };
+    explicit TForm3(QWidget* parent = nullptr, Elements elements = Elements::Now);
+
+    void showKeptFrame(QImage frame);
+    // Makes the elements, if not yet made, and shows them in place of the kept frame.
+    void addElements();
+    // The texts it shows, heading first.
+    static QStringList texts();
 
     // Elements, in drawing order from bottom to top.
     qf::platform::Picture* Image1 = nullptr;
@@ -35,13 +47,14 @@ public:
     void Shape2MouseDown();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void showMainWindow();
-    QLabel* addLabel(int left, int top, int designWidth, const QString& text, const QFont& font);
     qf::platform::CentreOnFirstShow placement_;
+    QImage keptFrame_;
 };
 
 extern TForm3* Form3;

@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/FileMask.h"
 #include "forms/Sdimain.h"
+#include "forms/SplashFrame.h"
 #include "forms/createdir.h"
 #include "forms/renamer.h"
 #include "platform/text/FontConfiguration.h"
@@ -21,10 +22,10 @@ namespace {
 // A window system that never shows the splash (a hidden desktop) holds the start no longer.
 constexpr int kLongestWaitMs = 1000;
 
-void createSplash() {
+void createSplash(TForm3::Elements elements) {
     qf::platform::installFontSubstitutes();
     qf::platform::installAppStyle();
-    Form3 = new TForm3;
+    Form3 = new TForm3(nullptr, elements);
 }
 
 bool onScreen(const QWidget* window) {
@@ -45,12 +46,17 @@ void waitUntilOnScreen(const QWidget* window) {
 } // namespace
 
 void createWindowSet() {
-    createSplash();
+    createSplash(TForm3::Elements::Now);
     createTheOtherWindows();
 }
 
 void prepareSplash() {
-    qf::platform::startReadingFontConfiguration();
+    // A splash shown from its kept frame needs no font before it is on screen, and a second
+    // thread meanwhile would slow the start: the pages this process now shares with the one it
+    // was forked from are copied as they are written, and with a second thread running each copy
+    // must be announced to the other processor.
+    if (!hasKeptSplashFrame())
+        qf::platform::startReadingFontConfiguration();
 }
 
 void showMainForm() {
@@ -58,9 +64,19 @@ void showMainForm() {
 }
 
 void showSplashFirst() {
-    createSplash();
+    createSplash(TForm3::Elements::Later);
+    const SplashFrame frame = keptSplashFrame(*Form3);
+    if (frame.kept.isNull()) {
+        qf::platform::startReadingFontConfiguration();
+        Form3->addElements();
+    } else {
+        Form3->showKeptFrame(frame.kept);
+    }
     showMainForm();
     waitUntilOnScreen(Form3);
+    qf::platform::startReadingFontConfiguration();
+    Form3->addElements();
+    keepSplashFrame(*Form3, frame);
 }
 
 // The order matters: the main window's creation handler runs before the dialogs exist, and the

@@ -13,6 +13,8 @@ void prepareSplash();
 // The program's start makes the same five windows in the same order in two steps: the splash
 // window, put on screen as soon as it exists, then the other four while it is up, before any
 // click or key is taken, so that nothing the start-up directory holds keeps the splash away.
+// The splash's first frame is the one kept from an earlier start when it fits (SplashFrame);
+// its elements come in once it is on screen, and what they draw is kept for the next start.
 void showSplashFirst();
 void createTheOtherWindows();
 // Destroys the windows and clears their names, so that a new set can be made.

@@ -13,10 +13,18 @@ std::string homeFolder() {
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
+std::string userFolder(const char* variable, const char* fallback) {
+    if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
+        return folder;
+    return homeFolder() + fallback;
+}
+
 std::string stateFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        return std::string(state) + "/quillfen";
-    return homeFolder() + "/.local/state/quillfen";
+    return userFolder("XDG_STATE_HOME", "/.local/state") + "/quillfen";
+}
+
+std::string cacheFolder() {
+    return userFolder("XDG_CACHE_HOME", "/.cache") + "/quillfen";
 }
 
 } // namespace qf::host
