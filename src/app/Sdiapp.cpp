@@ -5,6 +5,7 @@
 #include "app/StartFolder.h"
 #include "forms/WindowSet.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/Explore.h"
 
 #include <QApplication>
@@ -49,9 +50,12 @@ int runApplication(char** argv, qf::app::StartEntry& start) {
         qf::forms::destroyWindowSet();
         return 1;
     }
-    qf::forms::createTheOtherWindows();
-    qf::app::rememberStartFolder();
-    const int result = QApplication::exec();
+    // The splash closed meanwhile: no more windows, and no loop.
+    if (!qf::platform::applicationQuitting()) {
+        qf::forms::createTheOtherWindows();
+        qf::app::rememberStartFolder();
+    }
+    const int result = qf::platform::applicationQuitting() ? 0 : QApplication::exec();
     qf::forms::destroyWindowSet();
     return result;
 }

@@ -8,12 +8,12 @@
 #include "platform/text/DisplayText.h"
 #include "platform/text/Fonts.h"
 #include "platform/window/ApplicationTitle.h"
+#include "platform/window/DriveWait.h"
 #include "platform/window/Placement.h"
 #include "platform/window/WindowOwner.h"
 #include "platform/window/X11WindowHints.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,7 +167,7 @@ void TForm3::Shape2MouseDown() {
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
-    // The main form: a close request to it ends the application.
-    QCoreApplication::quit();
+    // The main form: a close request to it ends the application, during the start-up too.
+    qf::platform::quitApplication();
     event->accept();
 }

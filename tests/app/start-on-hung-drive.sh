@@ -3,8 +3,8 @@
 # with the drive still holding the move into the folder. Esc gives the folder up and the program
 # comes up where it was started, staying there when the drive answers later; a drive that
 # answers instead takes the program into the folder; a folder the drive then says is missing
-# ends the start with the usual message. From the menu, Esc goes on to its next choice. Run
-# under under-xvfb.sh with openbox.
+# ends the start with the usual message; the splash closed ends the program. From the menu, Esc
+# goes on to its next choice. Run under under-xvfb.sh with openbox.
 # usage: start-on-hung-drive.sh <quillfen> <drive_fs.py>
 set -euo pipefail
 program="$(realpath "$1")"
@@ -84,6 +84,15 @@ released
 ended_with 1
 grep -qF "quillfen: $work/drive/missing: no such folder" "$work/out" ||
     fail "the late refusal said '$(cat "$work/out")'"
+# The splash closed while the drive holds the folder: the program ends, at once.
+starts_held "$work/drive/closed"
+xdotool windowactivate --sync "$splash" 2>/dev/null || true
+xdotool key alt+F4
+ended_with 0
+[ -z "$(xdotool search --onlyvisible --name '^Quillfen' 2>/dev/null || true)" ] ||
+    fail "a window of the program is still up after the splash was closed"
+released
+
 # From the menu, with the game folder last worked in on that drive: Esc goes on to the menu's
 # next choice, here the home folder.
 mkdir -p "$work/home/state/quillfen" "$work/home/Data" "$work/source/remembered/Data"

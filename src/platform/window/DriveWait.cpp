@@ -41,6 +41,11 @@ std::vector<Wait*>& waits() {
     return all;
 }
 
+bool& quitting() {
+    static bool on = false;
+    return on;
+}
+
 WaitStatus& waitStatus() {
     static WaitStatus status;
     return status;
@@ -117,7 +122,7 @@ void waitInLoop(Wait& wait, const std::string& path) {
     waits().push_back(&wait);
     heldInput().setHolding(true);
     setWaking(true);
-    if (!wait.call.finished())
+    if (!wait.call.finished() && !quitting())
         wait.loop.exec();
     waits().pop_back();
     if (waits().empty()) {
@@ -210,6 +215,17 @@ void undoIfCancelled(const std::function<void()>& step, const std::function<void
 
 bool waitingForDrive() {
     return !waits().empty();
+}
+
+void quitApplication() {
+    quitting() = true;
+    QCoreApplication::quit();
+    for (Wait* wait : waits())
+        wait->loop.quit();
+}
+
+bool applicationQuitting() {
+    return quitting();
 }
 
 } // namespace qf::platform

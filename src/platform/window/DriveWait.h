@@ -56,4 +56,11 @@ void undoIfCancelled(const std::function<void()>& step, const std::function<void
 // Whether a handler is waiting for a drive now.
 bool waitingForDrive();
 
+// Ends the application's loop as QCoreApplication::quit() does once the loop runs, and before it
+// runs too, when quit() does nothing: the start-up then goes on to no loop. A wait in progress,
+// and any begun after, ends as cut short (WaitCancelled).
+void quitApplication();
+// Whether quitApplication() has been called.
+bool applicationQuitting();
+
 } // namespace qf::platform
