@@ -240,6 +240,7 @@ for ((run = 0; run < runs; ++run)); do
     xdotool windowactivate --sync "$main" key alt+F4
     wait "$quillfen_pid" || fail "the program ended with status $?: $(cat "$dir/quillfen.log")"
     quillfen_pid=
+    [[ $(probe "drop program") == ok ]]
 done
 
 echo "load after: $(uptime)"

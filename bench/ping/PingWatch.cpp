@@ -7,6 +7,9 @@
 //   longest              the longest a ping of each group waited for its answer since it was
 //                        watched or since the last report, one still waiting included, as
 //                        "GROUP_ms=<ms>" for each group; the records start afresh
+//   drop GROUP           stops pinging the group's windows ("ok"): once a program has ended,
+//                        the X server gives the next one the same window ids, and a ping sent
+//                        before its window existed would never be answered
 // An error is answered "error: " and why, and the tool goes on.
 #include "ping/PingProbe.h"
 
@@ -68,6 +71,10 @@ std::string answer(Groups& groups, const std::string& line) {
             return watch(groups, words);
         if (command == "longest")
             return longest(groups);
+        if (std::string group; command == "drop" && words >> group) {
+            groups.erase(group);
+            return "ok";
+        }
     } catch (const std::exception& error) {
         return std::string("error: ") + error.what();
     }
