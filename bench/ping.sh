@@ -255,8 +255,9 @@ for row, runs in rows.items():
     median = {key: statistics.median(run[key] for run in runs) for key in runs[0]}
     program, floor = median["program_ms"], median["floor_ms"]
     extra = " usable_ms=%.0f" % median["usable_ms"] if "usable_ms" in median else ""
-    print("%s:%s longest_unanswered_ms=%.1f (%s) floor_ms=%.1f ratio=%.1f ops=%d "
+    # Each run's figure with its floor, so that a run the machine held up shows as such.
+    each = " ".join("%.1f/%.1f" % (run["program_ms"], run["floor_ms"]) for run in runs)
+    print("%s:%s longest_unanswered_ms=%.1f floor_ms=%.1f ratio=%.1f ops=%d (runs: %s) "
           "(goal: at most 100 ms unanswered)" % (
-              row, extra, program, " ".join("%.1f" % run["program_ms"] for run in runs), floor,
-              program / max(floor, 0.1), median["ops"]))
+              row, extra, program, floor, program / max(floor, 0.1), median["ops"], each))
 PY
