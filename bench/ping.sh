@@ -151,16 +151,19 @@ operations() {
 floor_window="$(window --classname quillfen-bare-window)"
 [[ $(probe "watch floor $floor_window") == ok ]]
 
-# The main window's bounds on the screen, whose parts are clicked where the design puts them.
+# The spots clicked, in the main window as the start-up tick maximizes it on this 1024x768
+# screen: the design's bounds below the menu and tool bars. A click that misses never reaches
+# the drive, and the run fails saying so.
 declare -A at
+at[selector]="115 89" # the drive selector on the first page
+at[treeTop]="80 112"  # the tree's first row: the drive's root
+at[filesPage]="137 69" # the notebook's second page, the file list
+at[listTop]="60 92"   # the list's first row
 # click WHERE [BUTTON]: a real click on the named spot of the main window.
 click() {
+    # shellcheck disable=SC2086 # the spot is two words, x and y
     xdotool mousemove --window "$main" ${at[$1]} click "${2:-1}"
 }
-at[selector]="115 89"   # the drive selector on the first page
-at[treeTop]="80 112"     # the tree's first row: the drive's root
-at[filesPage]="137 69"  # the notebook's second page, the file list
-at[listTop]="60 92"     # the list's first row
 
 results="$dir/results"
 # measure ROW INPUT...: gives the input (a function and its arguments), waits for the drive to
@@ -235,7 +238,7 @@ for ((run = 0; run < runs; ++run)); do
     measure "* over 13 folders" treeKey KP_Multiply
     measure "End in the tree (a folder 4 levels down)" treeKey End
     measure "F5 on a folder of 1 file" xdotool key F5
-    measure "Preview of a 4 MB script" preview
+    measure "Preview of a 4 MiB script" preview
 
     xdotool windowactivate --sync "$main" key alt+F4
     wait "$quillfen_pid" || fail "the program ended with status $?: $(cat "$dir/quillfen.log")"
@@ -257,7 +260,7 @@ for row, runs in rows.items():
     extra = " usable_ms=%.0f" % median["usable_ms"] if "usable_ms" in median else ""
     # Each run's figure with its floor, so that a run the machine held up shows as such.
     each = " ".join("%.1f/%.1f" % (run["program_ms"], run["floor_ms"]) for run in runs)
-    print("%s:%s longest_unanswered_ms=%.1f floor_ms=%.1f ratio=%.1f ops=%d (runs: %s) "
+    print("%s:%s longest_unanswered_ms=%.1f floor_ms=%.1f ratio=%.2f ops=%d (runs: %s) "
           "(goal: at most 100 ms unanswered)" % (
               row, extra, program, floor, program / max(floor, 0.1), median["ops"], each))
 PY
