@@ -37,7 +37,12 @@ std::string watch(Groups& groups, std::istringstream& words) {
     if (!(words >> group >> window))
         return "error: usage: watch GROUP WINDOW";
     std::size_t end = 0;
-    const unsigned long id = std::stoul(window, &end, 0);
+    unsigned long id = 0;
+    try {
+        id = std::stoul(window, &end, 0);
+    } catch (const std::logic_error&) {
+        end = 0;
+    }
     if (end != window.size() || id == 0 || id > 0xffffffffUL)
         return "error: not a window id: " + window;
     auto probe = std::make_unique<PingProbe>(static_cast<std::uint32_t>(id));
