@@ -19,6 +19,8 @@ packages+=(qt6-wayland weston)
 # The slow, hung and dying drive of the tests (and the bench's counting one) is a FUSE file
 # system on fusepy; fuse3 has the unmount helper the bench uses.
 packages+=(python3-fusepy fuse3)
+# The built program is driven from outside with real clicks and keys (tests/app, bench/ping.sh).
+packages+=(xdotool)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

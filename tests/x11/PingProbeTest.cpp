@@ -1,7 +1,7 @@
 // The probe that tells whether a window still answers its window manager, tried on a plain
 // window of the toolkit's under a real window manager: it answers while its thread is free, and
 // not while that thread is busy or waits on a drive, until it is free again.
-#include "x11/PingProbe.h"
+#include "ping/PingProbe.h"
 
 #include "host/Directory.h"
 #include "support/FuseDrive.h"

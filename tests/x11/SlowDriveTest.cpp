@@ -6,6 +6,7 @@
 #include "host/Directory.h"
 #include "host/DriveCalls.h"
 #include "host/Drives.h"
+#include "ping/PingProbe.h"
 #include "platform/controls/DirectoryOutline.h"
 #include "platform/controls/DriveComboBox.h"
 #include "platform/controls/FileListBox.h"
@@ -16,7 +17,6 @@
 #include "support/Modal.h"
 #include "support/windowset/WindowSetFixture.h"
 #include "x11/FakeInput.h"
-#include "x11/PingProbe.h"
 #include "x11/RealWindowSet.h"
 #include "x11/X11Window.h"
 

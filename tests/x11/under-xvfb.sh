@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command against an X server of its own. Xvfb picks a free display itself (-displayfd),
-# so parallel test runs and other sessions on the machine never take the same one.
+# so parallel test runs and other sessions on the machine never take the same one; where the
+# machine's displays are shared out, QUILLFEN_XVFB_DISPLAY (a number) names the one to take.
 # usage: under-xvfb.sh [--window-manager NAME] <command> [arguments...]
 # With a window manager (one that takes --startup COMMAND, as openbox does), the run is skipped
 # (exit 77) when it or Xvfb is not installed, and the command starts once the window manager
@@ -21,7 +22,7 @@ for program in Xvfb $wm; do
         exit 1
     fi
 done
-coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
+coproc XVFB { exec Xvfb ${QUILLFEN_XVFB_DISPLAY:+":$QUILLFEN_XVFB_DISPLAY"} -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
 xvfb_pid=$XVFB_PID
 wm_pid=
 trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true' EXIT

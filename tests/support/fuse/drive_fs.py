@@ -18,6 +18,8 @@ Commands, one a line:
                    over a dropped connection
   held OP          answers yes while an operation of that name (any, for all) is being held,
                    its caller waiting; no otherwise
+  idle             answers the seconds since the last operation ended, 0 while one is under
+                   way: whoever drives a program on the drive sees when it has stopped using it
 
 They come from the named pipe CONTROL, made outside the mount, which anyone may write (errors
 go to standard error); and with --stdin from standard input, each answered on standard output
@@ -60,6 +62,8 @@ class DriveFs(fusepy.Operations):
         self.hung = set()
         self.held = collections.Counter()
         self.dead = False
+        self.under_way = 0
+        self.last_done = time.monotonic()
         # Guards everything above and the counts; waited on for release, death and holds.
         self.state = threading.Condition()
         self.reset()
@@ -86,17 +90,24 @@ class DriveFs(fusepy.Operations):
             return super().__call__(op, *args)
         with self.state:
             self.ops[op] += 1
+            self.under_way += 1
             self.trace.append("%s %s" % (op, args[0] if args else ""))
-            if self.hangs(op):
-                self.held[op] += 1
-                self.state.notify_all()
-                self.state.wait_for(lambda: self.dead or not self.hangs(op))
-                self.held[op] -= 1
-            if self.delay:
-                self.state.wait_for(lambda: self.dead, self.delay)
-            if self.dead:
-                raise fusepy.FuseOSError(errno.ENOTCONN)
-        return super().__call__(op, *args)
+        try:
+            with self.state:
+                if self.hangs(op):
+                    self.held[op] += 1
+                    self.state.notify_all()
+                    self.state.wait_for(lambda: self.dead or not self.hangs(op))
+                    self.held[op] -= 1
+                if self.delay:
+                    self.state.wait_for(lambda: self.dead, self.delay)
+                if self.dead:
+                    raise fusepy.FuseOSError(errno.ENOTCONN)
+            return super().__call__(op, *args)
+        finally:
+            with self.state:
+                self.under_way -= 1
+                self.last_done = time.monotonic()
 
     # Carries out one command line, and returns its answer.
     def command(self, line):
@@ -112,6 +123,8 @@ class DriveFs(fusepy.Operations):
                 op = args[0]
                 held = sum(self.held.values()) if op == "all" else self.held[op]
                 return "yes" if held else "no"
+            if name == "idle" and not args:
+                return "%.3f" % (0 if self.under_way else time.monotonic() - self.last_done)
             if name == "delay" and len(args) == 1:
                 self.delay = float(args[0])
             elif name == "hang" and args:

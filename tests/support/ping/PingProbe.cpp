@@ -1,4 +1,4 @@
-#include "x11/PingProbe.h"
+#include "ping/PingProbe.h"
 
 #include <QCoreApplication>
 #include <QThread>
