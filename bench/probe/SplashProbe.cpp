@@ -1,17 +1,23 @@
 // Loaded into a program with LD_PRELOAD, it reports on the descriptor named by
 // QUILLFEN_PROBE_FD the monotonic clock, in nanoseconds, when the program's first window has
 // been painted for its first exposure ("painted="), and when the event loop then first waits
-// for input ("ready="), and ends the program there. The program itself is not changed.
+// for input ("ready="), and ends the program there. The program itself is not changed: the
+// application's loop is told apart from a loop the program runs before it (waiting for a drive,
+// say) by standing in for QApplication::exec(), which hands on to Qt's own.
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+bool inApplicationLoop = false;
 
 void report(const char* what) {
     timespec now{};
@@ -41,6 +47,8 @@ protected:
         report("painted");
         QObject::connect(QAbstractEventDispatcher::instance(),
                          &QAbstractEventDispatcher::aboutToBlock, [] {
+                             if (!inApplicationLoop)
+                                 return;
                              report("ready");
                              ::_exit(0);
                          });
@@ -55,3 +63,11 @@ void install() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(install)
+
+int QApplication::exec() {
+    using Exec = int (*)();
+    static const auto qtsOwn =
+        reinterpret_cast<Exec>(::dlsym(RTLD_NEXT, "_ZN12QApplication4execEv"));
+    inApplicationLoop = true;
+    return qtsOwn();
+}
