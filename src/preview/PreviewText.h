@@ -5,15 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace qf::preview {
-
-// The offsets of the CRs and LFs among raw bytes (fewer than 4 GiB of them), which is most of
-// the work of adding them to a text, found apart from it.
-void findBreaks(std::string_view raw, std::vector<std::uint32_t>& breaks);
 
 // A file's text as the preview holds it: one character per byte, every line break (CR LF, a
 // lone LF or a lone CR) turned into CR LF, and the start of every line. Big files are the
@@ -30,15 +26,17 @@ public:
     // The text of raw file bytes.
     static PreviewText fromBytes(std::string_view raw);
 
-    // Makes room for a text of bytes, so that growing up to there never moves it. Raises
-    // std::bad_alloc.
-    void reserve(std::size_t bytes);
     // Adds raw bytes at the end, the next piece of a file. A CR that ends them waits for the
     // next piece, which tells whether it is a lone CR. Raises std::bad_alloc.
     void append(std::string_view raw);
-    // The same, with the line breaks among raw already found by findBreaks (on another thread,
-    // say): breaks holds those that lie in raw, counted from base bytes before it.
-    void append(std::string_view raw, std::span<const std::uint32_t> breaks, std::size_t base);
+    // Room after the text for rawBytes more raw bytes and what their line breaks add, where it
+    // stays while the text grows into it. Another thread may fill it meanwhile (widenInPlace), so
+    // the memory lives on while the returned handle is held, after the text has let it go too.
+    // Raises std::bad_alloc.
+    std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
+    // Adds bytes written after the text and widened there, starts being the starts of their
+    // lines as widenInPlace found them. No CR may wait.
+    void extend(std::size_t bytes, std::span<const std::uint32_t> starts);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 
@@ -60,15 +58,14 @@ public:
     void releaseInto(host::PageRelease& release);
 
 private:
-    char* bytes() const { return static_cast<char*>(memory_.data()); }
+    char* bytes() const { return memory_ ? static_cast<char*>(memory_->data()) : nullptr; }
     // Room for bytes in all, growing by half at least so that appending stays linear.
     void makeRoom(std::size_t bytes);
-    // Widens, indexes and adds raw bytes after the text and the CR that waits, if any. At the
-    // end of the file a CR that ends them is a lone line break too. breaks hands out the
-    // offsets of raw's CRs and LFs in order, then raw's length.
-    template <typename Breaks> void take(std::string_view raw, bool atEnd, Breaks breaks);
+    // Widens, indexes and adds the raw bytes after the text, the CR that waits first if one
+    // does. At the end of the file a CR that ends them is a lone line break too.
+    void take(std::string_view raw, bool atEnd);
 
-    host::PageMemory memory_;
+    std::shared_ptr<host::PageMemory> memory_;
     std::size_t size_ = 0;
     // A raw CR stands after the text, its line break undecided.
     bool crWaits_ = false;
