@@ -18,8 +18,10 @@ namespace {
 // One read of the drive's thread: big enough that a network drive is asked few times, small
 // enough that a piece is widened while its bytes are still in the processor's cache.
 constexpr std::size_t kReadPiece = 1u << 20;
-// The pieces read ahead of the text's thread at most.
-constexpr std::size_t kReadAhead = 2;
+// The pieces read ahead of the text's thread at most: they cost nothing but the text's own
+// memory, and reading on while that thread paints the first screen keeps the reading from
+// waiting on it.
+constexpr std::size_t kReadAhead = 16;
 
 } // namespace
 
@@ -38,8 +40,6 @@ struct PreviewLoad::Shared {
 
     std::mutex lock;
     std::deque<Piece> ready;
-    // Pieces taken in, whose line tables are filled again.
-    std::vector<Piece> spares;
     std::exception_ptr failure;
     // A read is queued or runs.
     bool reading = false;
@@ -135,25 +135,20 @@ void PreviewLoad::resume() {
 }
 
 void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
-    Piece piece;
     {
         std::lock_guard held(shared->lock);
         if (shared->stopped) {
             shared->reading = false;
             return;
         }
-        if (!shared->spares.empty()) {
-            piece = std::move(shared->spares.back());
-            shared->spares.pop_back();
-        }
     }
+    Piece piece;
     std::exception_ptr failure;
     try {
         char* const at = static_cast<char*>(shared->room->data()) + shared->written;
         piece.rawBytes = readWholeBreaks(*shared->file, at, kReadPiece, piece.last);
-        const Widened widened = widenInPlace(at, piece.rawBytes, piece.last, piece.starts);
-        piece.textBytes = widened.size;
-        shared->written += widened.size;
+        if (!piece.last)
+            shared->written += piece.rawBytes + bytesAdded(at, piece.rawBytes);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -168,7 +163,7 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
         if (failure)
             shared->failure = failure;
         else
-            shared->ready.push_back(std::move(piece));
+            shared->ready.push_back(piece);
         shared->read = last;
         more = !last && !shared->stopped && shared->ready.size() < kReadAhead;
         shared->reading = more;
@@ -184,24 +179,22 @@ bool PreviewLoad::pieceReady() const {
 }
 
 bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline) {
-    Piece taken;
     for (;;) {
+        Piece piece;
         {
             std::lock_guard held(shared_->lock);
-            if (taken.starts.capacity() > 0)
-                shared_->spares.push_back(std::move(taken));
             if (shared_->failure)
                 std::rethrow_exception(shared_->failure);
             if (shared_->ready.empty())
                 return false;
-            taken = std::move(shared_->ready.front());
+            piece = shared_->ready.front();
             shared_->ready.pop_front();
             // The reads stopped with enough pieces waiting: they go on.
             restartReads();
         }
-        text.extend(taken.textBytes, taken.starts);
-        taken_ += taken.rawBytes;
-        if (taken.last) {
+        text.appendWritten(piece.rawBytes);
+        taken_ += piece.rawBytes;
+        if (piece.last) {
             text.finish();
             ended_ = true;
             return true;

@@ -4,11 +4,9 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace qf::preview {
 
@@ -17,10 +15,10 @@ class PreviewText;
 // A file loading into a preview's text. The file is read on the thread of its drive, a piece at
 // a time and each piece a drive call of its own, so that other work for the same drive (a
 // listing) comes in between and a slow drive holds up only that thread. Each piece is read
-// straight into the text's memory after what the text holds, and its line breaks widened and
-// its lines found there on the same thread, so that the thread that owns the text only counts
-// the piece in. The reads go a few pieces ahead, each starting the next, so that they never wait
-// for the text's thread.
+// straight into the text's memory, where it goes once its line breaks have been widened; the
+// drive's thread counts the bytes the widening will add, which tells where the next piece goes,
+// and reads on while the thread that owns the text widens and indexes the pieces read, a few
+// ahead at most.
 class PreviewLoad {
 public:
     // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
@@ -40,7 +38,7 @@ public:
     // time a piece has been read or the reading has failed; it must not block. Raises
     // std::bad_alloc.
     void begin(PreviewText& text, std::function<void()> wake);
-    // Counts what has been read into text until deadline or until nothing read is left; returns
+    // Adds what has been read to text until deadline or until nothing read is left; returns
     // true once the whole file is in it and the text finished. Raises what the reading raised.
     bool takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline);
     // Stops reading more for a while: a read queued does nothing, one under way ends as usual.
@@ -59,12 +57,9 @@ public:
 
 private:
     struct Shared;
-    // A piece read, its line breaks widened where it lies after the text.
+    // A piece read into the text's memory, right after what comes before it.
     struct Piece {
         std::size_t rawBytes = 0;
-        std::size_t textBytes = 0;
-        // The starts of the lines that begin in it, counted from its start in the text.
-        std::vector<std::uint32_t> starts;
         bool last = false;
     };
     // Reads up to bytes to at, ending before a CR whose line break the next byte decides.

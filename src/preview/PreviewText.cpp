@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -69,18 +68,20 @@ void PreviewText::finish() {
 
 // The raw bytes go after the CR that waits, which is widened again with them.
 void PreviewText::take(std::string_view raw, bool atEnd) {
-    const std::size_t n = raw.size() + (crWaits_ ? 1 : 0);
-    makeRoom(size_ + 2 * n);
-    char* const at = bytes() + size_;
+    makeRoom(size_ + 2 * (raw.size() + 1));
     if (!raw.empty())
-        std::memcpy(at + (crWaits_ ? 1 : 0), raw.data(), raw.size());
-    std::vector<std::uint32_t> starts;
-    const Widened widened = widenInPlace(at, n, atEnd, starts);
-    extend(widened.size, starts);
-    crWaits_ = widened.crHeld;
+        std::memcpy(bytes() + size_ + (crWaits_ ? 1 : 0), raw.data(), raw.size());
+    takeWritten(raw.size(), atEnd);
 }
 
-void PreviewText::extend(std::size_t bytes, std::span<const std::uint32_t> starts) {
+void PreviewText::appendWritten(std::size_t rawBytes) {
+    takeWritten(rawBytes, false);
+}
+
+void PreviewText::takeWritten(std::size_t rawBytes, bool atEnd) {
+    std::vector<std::uint32_t> starts;
+    const Widened widened =
+        widenInPlace(bytes() + size_, rawBytes + (crWaits_ ? 1 : 0), atEnd, starts);
     std::size_t lastStart = lineStarts_[lineStarts_.size() - 1];
     for (const std::uint32_t start : starts) {
         const std::size_t at = size_ + start;
@@ -88,7 +89,8 @@ void PreviewText::extend(std::size_t bytes, std::span<const std::uint32_t> start
         lineStarts_.push_back(at);
         lastStart = at;
     }
-    size_ += bytes;
+    size_ += widened.size;
+    crWaits_ = widened.crHeld;
 }
 
 std::size_t PreviewText::lineEnd(std::size_t line) const {

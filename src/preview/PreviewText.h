@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
 
 namespace qf::preview {
@@ -34,9 +33,9 @@ public:
     // the memory lives on while the returned handle is held, after the text has let it go too.
     // Raises std::bad_alloc.
     std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
-    // Adds bytes written after the text and widened there, starts being the starts of their
-    // lines as widenInPlace found them. No CR may wait.
-    void extend(std::size_t bytes, std::span<const std::uint32_t> starts);
+    // Adds rawBytes raw bytes that were written into that room, right after the text and the
+    // CR that waits, if one does; as append, without their copy.
+    void appendWritten(std::size_t rawBytes);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 
@@ -64,6 +63,8 @@ private:
     // Widens, indexes and adds the raw bytes after the text, the CR that waits first if one
     // does. At the end of the file a CR that ends them is a lone line break too.
     void take(std::string_view raw, bool atEnd);
+    // The same for rawBytes raw bytes that stand there already.
+    void takeWritten(std::size_t rawBytes, bool atEnd);
 
     std::shared_ptr<host::PageMemory> memory_;
     std::size_t size_ = 0;

@@ -18,8 +18,12 @@ struct Widened {
 // where they lie, a byte added before each lone LF and after each lone CR; room for 2 n bytes
 // must follow at. A CR that ends them is held, unless atEnd, when it is a lone break too. starts
 // gets the start of every line that begins in them, counted from at, so the bytes must become
-// less than 4 GiB. Finding, widening and indexing are one pass and a move back over the bytes,
-// which can be done on another thread than the one showing the text before them.
+// less than 4 GiB.
 Widened widenInPlace(char* at, std::size_t n, bool atEnd, std::vector<std::uint32_t>& starts);
+
+// The bytes widenInPlace adds to the n raw bytes at at, which do not end in a CR: found at about
+// the speed the bytes are read, so that the thread reading a file knows where the next piece
+// goes before the one before it has been widened.
+std::size_t bytesAdded(const char* at, std::size_t n);
 
 } // namespace qf::preview
