@@ -89,6 +89,15 @@ std::string breaksAtEveryCut(std::size_t size) {
     return bytes;
 }
 
+// "x\r\n" over and over: as the pieces fall, each ends between a CR and its LF, and so do the
+// pieces after one that gave its CR back to the next.
+std::string pairsCutInTwo(std::size_t size) {
+    std::string bytes;
+    while (bytes.size() < size)
+        bytes += "x\r\n";
+    return bytes;
+}
+
 class EveryKindOfFile : public PreviewLoadTest, public ::testing::WithParamInterface<Kind> {};
 
 } // namespace
@@ -108,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindOfFile,
                                            Kind{"BreaksAtEveryCut",
                                                 breaksAtEveryCut((3 << 20) + 64 * 1024)},
                                            Kind{"CrAtTheEnd", std::string(1 << 20, 'c') + "\r"},
+                                           Kind{"PairsCutInTwo", pairsCutInTwo(3 << 20)},
+                                           Kind{"OnlyCrs", std::string((2 << 20) + 3, '\r')},
+                                           Kind{"OnlyLfs", std::string((2 << 20) + 3, '\n')},
                                            Kind{"Empty", std::string()}),
                          [](const auto& row) { return row.param.name; });
 
