@@ -147,8 +147,11 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
     try {
         char* const at = static_cast<char*>(shared->room->data()) + shared->written;
         piece.rawBytes = readWholeBreaks(*shared->file, at, kReadPiece, piece.last);
-        if (!piece.last)
-            shared->written += piece.rawBytes + bytesAdded(at, piece.rawBytes);
+        if (!piece.last) {
+            const BreakCount count = countBreaks(at, piece.rawBytes);
+            shared->written += piece.rawBytes + count.added;
+            piece.breaks = count.lines > 0;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -192,7 +195,7 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
             // The reads stopped with enough pieces waiting: they go on.
             restartReads();
         }
-        text.appendWritten(piece.rawBytes);
+        text.appendWritten(piece.rawBytes, piece.breaks);
         taken_ += piece.rawBytes;
         if (piece.last) {
             text.finish();

@@ -60,6 +60,8 @@ private:
     // A piece read into the text's memory, right after what comes before it.
     struct Piece {
         std::size_t rawBytes = 0;
+        // It holds a line break, and needs widening.
+        bool breaks = true;
         bool last = false;
     };
     // Reads up to bytes to at, ending before a CR whose line break the next byte decides.

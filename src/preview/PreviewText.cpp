@@ -74,8 +74,11 @@ void PreviewText::take(std::string_view raw, bool atEnd) {
     takeWritten(raw.size(), atEnd);
 }
 
-void PreviewText::appendWritten(std::size_t rawBytes) {
-    takeWritten(rawBytes, false);
+void PreviewText::appendWritten(std::size_t rawBytes, bool anyBreak) {
+    if (anyBreak || crWaits_)
+        takeWritten(rawBytes, false);
+    else
+        size_ += rawBytes;
 }
 
 void PreviewText::takeWritten(std::size_t rawBytes, bool atEnd) {

@@ -34,8 +34,9 @@ public:
     // Raises std::bad_alloc.
     std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
     // Adds rawBytes raw bytes that were written into that room, right after the text and the
-    // CR that waits, if one does; as append, without their copy.
-    void appendWritten(std::size_t rawBytes);
+    // CR that waits, if one does; as append, without their copy. anyBreak: whether they hold a
+    // CR or an LF; bytes without one only lengthen the last line.
+    void appendWritten(std::size_t rawBytes, bool anyBreak);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 

@@ -83,27 +83,29 @@ inline Marks marksOf(Breaks found, std::uint64_t lfNext, std::uint64_t& pairGoes
     return marks;
 }
 
-// The bytes the breaks of the n bytes at at add, each block's masks found by breaksOf.
+// The breaks of the n bytes at at, each block's masks found by breaksOf.
 template <Breaks (*breaksOf)(const char*)>
-[[gnu::always_inline]] inline std::size_t countAdded(const char* at, std::size_t n) {
-    std::size_t added = 0;
+[[gnu::always_inline]] inline BreakCount countWith(const char* at, std::size_t n) {
+    BreakCount count;
     std::uint64_t pairGoesOn = 0;
+    const auto add = [&](Marks marks) {
+        count.lines += static_cast<std::size_t>(std::popcount(marks.lone | marks.pairLf));
+        count.added += static_cast<std::size_t>(std::popcount(marks.lone));
+    };
     std::size_t block = 0;
     for (; block + kBlock <= n; block += kBlock) {
         // Without a branch on whether the block holds a break, which in random bytes goes
         // either way.
         const std::uint64_t lfNext = block + kBlock < n && at[block + kBlock] == '\n';
-        added += static_cast<std::size_t>(
-            std::popcount(marksOf(breaksOf(at + block), lfNext, pairGoesOn).lone));
+        add(marksOf(breaksOf(at + block), lfNext, pairGoesOn));
     }
     if (block < n)
-        added += static_cast<std::size_t>(
-            std::popcount(marksOf(breaksInPart(at + block, n - block), 0, pairGoesOn).lone));
-    return added;
+        add(marksOf(breaksInPart(at + block, n - block), 0, pairGoesOn));
+    return count;
 }
 
-std::size_t countAddedNarrow(const char* at, std::size_t n) {
-    return countAdded<breaksInBlock>(at, n);
+BreakCount countNarrow(const char* at, std::size_t n) {
+    return countWith<breaksInBlock>(at, n);
 }
 
 // The first whole block from block on that holds a CR or an LF, or the first that is not whole.
@@ -131,8 +133,8 @@ std::size_t passClearBlocks(const char* bytes, std::size_t block, std::size_t le
     return {lowCr | std::uint64_t{highCr} << 32, lowLf | std::uint64_t{highLf} << 32};
 }
 
-[[gnu::target("avx2,popcnt")]] std::size_t countAddedWide(const char* at, std::size_t n) {
-    return countAdded<breaksInBlockWide>(at, n);
+[[gnu::target("avx2,popcnt")]] BreakCount countWide(const char* at, std::size_t n) {
+    return countWith<breaksInBlockWide>(at, n);
 }
 
 [[gnu::target("avx2,popcnt")]] std::size_t passClearBlocksWide(const char* bytes, std::size_t block,
@@ -198,12 +200,12 @@ inline void moveUp(char* bytes, std::size_t length, std::size_t distance) {
 
 } // namespace
 
-std::size_t bytesAdded(const char* at, std::size_t n) {
+BreakCount countBreaks(const char* at, std::size_t n) {
 #if defined(__x86_64__)
     if (wide)
-        return countAddedWide(at, n);
+        return countWide(at, n);
 #endif
-    return countAddedNarrow(at, n);
+    return countNarrow(at, n);
 }
 
 // Each block's breaks are told apart by their masks, so that the bytes of a binary file, where

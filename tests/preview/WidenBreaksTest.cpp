@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using qf::preview::bytesAdded;
+using qf::preview::countBreaks;
 using qf::preview::widenInPlace;
 
 namespace {
@@ -78,7 +78,9 @@ TEST_P(Widening, InPlaceAsThePlainRuleAndCountedBeforehand) {
     EXPECT_FALSE(widened.crHeld);
     EXPECT_TRUE(std::string(room.data(), widened.size) == expected.text);
     EXPECT_EQ(starts, expected.starts);
-    EXPECT_EQ(bytesAdded(raw.data(), raw.size()), widened.size - raw.size());
+    const auto counted = countBreaks(raw.data(), raw.size());
+    EXPECT_EQ(counted.added, widened.size - raw.size());
+    EXPECT_EQ(counted.lines, starts.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
