@@ -6,6 +6,7 @@
 #include "preview/PreviewText.h"
 #include "preview/WidenBreaks.h"
 
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -50,7 +51,8 @@ struct PreviewLoad::Shared {
 };
 
 // A CR at the end is left for the next read, which sees what follows it: a piece never ends
-// inside a CR LF pair nor with a break still undecided, so the text never holds a CR that waits.
+// inside a CR LF pair, and a CR that ends it is followed by another, a lone break. The text
+// never holds a CR that waits.
 std::size_t PreviewLoad::readWholeBreaks(PreviewFile& file, char* at, std::size_t bytes,
                                          bool& last) {
     std::size_t got = file.read(at, bytes, last);
@@ -107,7 +109,8 @@ void PreviewLoad::begin(PreviewText& text, std::function<void()> wake) {
     // The room is made before the beginning goes in, so that nothing moves the text afterwards.
     // Pages of it that stay unused are never touched and cost no memory.
     shared_->room = text.roomAfter(shared_->file->sizeLimit());
-    text.append(first_.view());
+    std::memcpy(shared_->room->data(), first_.bytes.get(), first_.size);
+    text.appendWritten(first_.size, true);
     first_ = {};
     shared_->written = text.size();
     shared_->wake = std::move(wake);

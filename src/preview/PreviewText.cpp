@@ -75,8 +75,8 @@ void PreviewText::take(std::string_view raw, bool atEnd) {
 }
 
 void PreviewText::appendWritten(std::size_t rawBytes, bool anyBreak) {
-    if (anyBreak || crWaits_)
-        takeWritten(rawBytes, false);
+    if (anyBreak)
+        takeWritten(rawBytes, true);
     else
         size_ += rawBytes;
 }

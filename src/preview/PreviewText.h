@@ -33,8 +33,9 @@ public:
     // the memory lives on while the returned handle is held, after the text has let it go too.
     // Raises std::bad_alloc.
     std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
-    // Adds rawBytes raw bytes that were written into that room, right after the text and the
-    // CR that waits, if one does; as append, without their copy. anyBreak: whether they hold a
+    // Adds rawBytes raw bytes that were written into that room, right after the text, for which
+    // no CR waits: as append, without their copy, except that a CR that ends them is a lone
+    // line break (the bytes after them do not begin with an LF). anyBreak: whether they hold a
     // CR or an LF; bytes without one only lengthen the last line.
     void appendWritten(std::size_t rawBytes, bool anyBreak);
     // No more raw bytes follow: a CR that waits is a lone line break.

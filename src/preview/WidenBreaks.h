@@ -21,16 +21,16 @@ struct Widened {
 // less than 4 GiB.
 Widened widenInPlace(char* at, std::size_t n, bool atEnd, std::vector<std::uint32_t>& starts);
 
-// What widenInPlace makes of raw bytes that do not end in a CR: the lines that start in them and
-// the bytes it adds.
+// What widenInPlace makes of raw bytes at the end of a file (or before a byte that is not an
+// LF): the lines that start in them and the bytes it adds.
 struct BreakCount {
     std::size_t lines = 0;
     std::size_t added = 0;
 };
 
-// Counts the breaks among the n raw bytes at at, which do not end in a CR, at about the speed
-// they are read: the thread reading a file learns where the next piece goes, and whether a
-// piece needs widening at all, before the one before it has been widened.
+// Counts the breaks among the n raw bytes at at, a CR that ends them being a lone break, at
+// about the speed they are read: the thread reading a file learns where the next piece goes,
+// and whether a piece needs widening at all, before the one before it has been widened.
 BreakCount countBreaks(const char* at, std::size_t n);
 
 } // namespace qf::preview

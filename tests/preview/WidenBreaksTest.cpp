@@ -66,15 +66,12 @@ class Widening : public ::testing::TestWithParam<WidenCase> {};
 // makes beforehand is what the widening adds: were it not, the next piece would go to the wrong
 // place.
 TEST_P(Widening, InPlaceAsThePlainRuleAndCountedBeforehand) {
-    std::string raw = GetParam().raw;
-    // Bytes a piece ends with are never a CR: the reading leaves that CR for the next piece.
-    if (!raw.empty() && raw.back() == '\r')
-        raw += 'z';
+    const std::string& raw = GetParam().raw;
     const Expected expected = widenedPlainly(raw);
     std::vector<char> room(2 * raw.size() + 1, '?');
     std::copy(raw.begin(), raw.end(), room.begin());
     std::vector<std::uint32_t> starts;
-    const auto widened = widenInPlace(room.data(), raw.size(), false, starts);
+    const auto widened = widenInPlace(room.data(), raw.size(), true, starts);
     EXPECT_FALSE(widened.crHeld);
     EXPECT_TRUE(std::string(room.data(), widened.size) == expected.text);
     EXPECT_EQ(starts, expected.starts);
@@ -93,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WidenCase{"LfCrAcrossBlocks", atBlockEdges("\n\r")},
                       WidenCase{"CrCrLfAcrossBlocks", atBlockEdges("\r\r\n")},
                       WidenCase{"OnlyCrs", std::string(200, '\r')},
+                      WidenCase{"CrAtTheEnd", std::string(130, 'x') + "\r"},
                       WidenCase{"OnlyLfs", std::string(200, '\n')},
                       WidenCase{"OnlyPairs",
                                 [] {
