@@ -109,13 +109,19 @@ BreakCount countNarrow(const char* at, std::size_t n) {
 }
 
 // The first whole block from block on that holds a CR or an LF, or the first that is not whole.
-std::size_t passClearBlocks(const char* bytes, std::size_t block, std::size_t length) {
+template <Breaks (*breaksOf)(const char*)>
+[[gnu::always_inline]] inline std::size_t passClearWith(const char* bytes, std::size_t block,
+                                                        std::size_t length) {
     for (; block + kBlock <= length; block += kBlock) {
-        const Breaks found = breaksInBlock(bytes + block);
+        const Breaks found = breaksOf(bytes + block);
         if ((found.cr | found.lf) != 0)
             break;
     }
     return block;
+}
+
+std::size_t passClearNarrow(const char* bytes, std::size_t block, std::size_t length) {
+    return passClearWith<breaksInBlock>(bytes, block, length);
 }
 
 #if defined(__x86_64__)
@@ -137,14 +143,9 @@ std::size_t passClearBlocks(const char* bytes, std::size_t block, std::size_t le
     return countWith<breaksInBlockWide>(at, n);
 }
 
-[[gnu::target("avx2,popcnt")]] std::size_t passClearBlocksWide(const char* bytes, std::size_t block,
-                                                               std::size_t length) {
-    for (; block + kBlock <= length; block += kBlock) {
-        const Breaks found = breaksInBlockWide(bytes + block);
-        if ((found.cr | found.lf) != 0)
-            break;
-    }
-    return block;
+[[gnu::target("avx2,popcnt")]] std::size_t passClearWide(const char* bytes, std::size_t block,
+                                                         std::size_t length) {
+    return passClearWith<breaksInBlockWide>(bytes, block, length);
 }
 #endif
 
@@ -160,9 +161,9 @@ const bool wide = [] {
 std::size_t passClear(const char* bytes, std::size_t block, std::size_t length) {
 #if defined(__x86_64__)
     if (wide)
-        return passClearBlocksWide(bytes, block, length);
+        return passClearWide(bytes, block, length);
 #endif
-    return passClearBlocks(bytes, block, length);
+    return passClearNarrow(bytes, block, length);
 }
 
 // Copies width bytes (8 or 16) from one place to another, the load before the store.
