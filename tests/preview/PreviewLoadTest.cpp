@@ -52,7 +52,7 @@ PreviewText loadThroughTheDrive(const std::string& path) {
     load.begin(text, wakes->wake());
     if (load.ended())
         return text;
-    // Taken in slice by slice, as the pane's steps do when their time is short.
+    // Taken in piece by piece, as the pane's steps do when their time is short.
     while (!load.takeIn(text, std::chrono::steady_clock::time_point{})) {
         if (!load.pieceReady())
             wakes->wait();
@@ -78,8 +78,8 @@ std::string randomBytes(std::size_t size) {
 }
 
 // Line breaks where the load cuts the file: at every 64 KiB a CR ends what came before, followed
-// by an LF every other time, so that pairs and lone CRs both straddle the first read, the pieces
-// and the slices they are taken in by.
+// by an LF every other time, so that pairs and lone CRs both straddle the first read and the
+// pieces.
 std::string breaksAtEveryCut(std::size_t size) {
     std::string bytes(size, 'x');
     for (std::size_t cut = 64 * 1024; cut < size; cut += 64 * 1024) {
@@ -102,7 +102,7 @@ class EveryKindOfFile : public PreviewLoadTest, public ::testing::WithParamInter
 
 } // namespace
 
-// However a file's bytes fall into pieces and slices, the text is the one the whole file makes.
+// However a file's bytes fall into pieces, the text is the one the whole file makes.
 TEST_P(EveryKindOfFile, LoadsAsTheWholeFileReadAtOnce) {
     writeFile("f", GetParam().raw);
     const PreviewText text = loadThroughTheDrive(path("f"));
