@@ -6,6 +6,7 @@
 #include "preview/PreviewText.h"
 #include "preview/WidenBreaks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -23,6 +24,8 @@ constexpr std::size_t kReadPiece = 1u << 20;
 // memory, and reading on while that thread paints the first screen keeps the reading from
 // waiting on it.
 constexpr std::size_t kReadAhead = 16;
+// How far beyond the text the text's thread has the system supply the room's pages.
+constexpr std::size_t kPrepareAhead = 8u << 20;
 
 } // namespace
 
@@ -81,7 +84,7 @@ PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::s
 
 PreviewLoad::PreviewLoad(PreviewLoad&& other) noexcept
     : shared_(std::move(other.shared_)), first_(std::move(other.first_)), ended_(other.ended_),
-      expected_(other.expected_), taken_(other.taken_) {}
+      expected_(other.expected_), taken_(other.taken_), prepared_(other.prepared_) {}
 
 PreviewLoad::~PreviewLoad() {
     if (!shared_)
@@ -204,6 +207,13 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
             text.finish();
             ended_ = true;
             return true;
+        }
+        // This thread has time while the drive's thread reads: it takes the first touches of
+        // the pages the next pieces go to (no more than the file's size) off the reading.
+        const std::size_t ahead = std::min(text.size() + kPrepareAhead, expected_);
+        if (ahead > prepared_) {
+            text.prepareRoom(std::max(prepared_, text.size()), ahead);
+            prepared_ = ahead;
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -78,6 +78,8 @@ private:
     bool ended_ = false;
     std::size_t expected_ = 0;
     std::size_t taken_ = 0;
+    // How far the text's room has been prepared.
+    std::size_t prepared_ = 0;
 };
 
 } // namespace qf::preview

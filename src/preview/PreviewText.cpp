@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,19 @@ void PreviewText::appendWritten(std::size_t rawBytes, bool anyBreak) {
         takeWritten(rawBytes, true);
     else
         size_ += rawBytes;
+}
+
+void PreviewText::prepareRoom(std::size_t begin, std::size_t end) {
+    if (!memory_)
+        return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    begin = begin / page * page;
+    end = std::min(end, memory_->capacity());
+    // Where the system cannot (before Linux 5.14), the writes take the pages themselves.
+#if defined(MADV_POPULATE_WRITE)
+    if (end > begin)
+        ::madvise(bytes() + begin, end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 void PreviewText::takeWritten(std::size_t rawBytes, bool atEnd) {

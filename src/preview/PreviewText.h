@@ -38,6 +38,9 @@ public:
     // line break (the bytes after them do not begin with an LF). anyBreak: whether they hold a
     // CR or an LF; bytes without one only lengthen the last line.
     void appendWritten(std::size_t rawBytes, bool anyBreak);
+    // Has the system supply the pages of the room between begin and end (counted from the
+    // text's start) now, so that a write there later, on another thread, does not wait for them.
+    void prepareRoom(std::size_t begin, std::size_t end);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 
