@@ -24,7 +24,8 @@ constexpr std::size_t kReadPiece = 1u << 20;
 // memory, and reading on while that thread paints the first screen keeps the reading from
 // waiting on it.
 constexpr std::size_t kReadAhead = 16;
-// How far beyond the text the text's thread has the system supply the room's pages.
+// How far beyond the text the text's thread has the system supply the room's pages, two
+// pieces' worth at a time at most, so that a step stays short.
 constexpr std::size_t kPrepareAhead = 8u << 20;
 
 } // namespace
@@ -210,9 +211,11 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
         }
         // This thread has time while the drive's thread reads: it takes the first touches of
         // the pages the next pieces go to (no more than the file's size) off the reading.
-        const std::size_t ahead = std::min(text.size() + kPrepareAhead, expected_);
-        if (ahead > prepared_) {
-            text.prepareRoom(std::max(prepared_, text.size()), ahead);
+        const std::size_t from = std::max(prepared_, text.size());
+        const std::size_t ahead =
+            std::min({text.size() + kPrepareAhead, from + 2 * kReadPiece, expected_});
+        if (ahead > from) {
+            text.prepareRoom(from, ahead);
             prepared_ = ahead;
         }
         if (std::chrono::steady_clock::now() >= deadline)
