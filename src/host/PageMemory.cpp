@@ -43,7 +43,10 @@ void PageMemory::reserve(std::size_t bytes) {
     const std::size_t wanted = wholePages(bytes);
     void* moved =
         data_ ? ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE)
-              : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+              // Room is often made for far more than will be written (a text is given room for
+              // every byte of its file to be a line break): only the pages written are counted.
+              : ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (moved == MAP_FAILED)
         throw std::bad_alloc();
     data_ = moved;

@@ -40,34 +40,43 @@ void PreviewFile::cannotOpen() const {
     throw std::runtime_error("Cannot open file " + path_);
 }
 
+std::size_t PreviewFile::sizeLimit() const {
+    return sized_ ? size_ : kUnsizedLimit;
+}
+
 void PreviewFile::readPiece(FilePiece& piece, std::size_t bytes) {
-    if (sized_ && offset_ > 0)
-        checkSamples();
-    const std::size_t limit = sized_ ? size_ : kUnsizedLimit;
-    const std::size_t wanted = std::min(bytes, limit - offset_);
+    const std::size_t wanted = std::min(bytes, sizeLimit() - offset_);
     if (piece.capacity < wanted || !piece.bytes) {
         piece.capacity = std::max<std::size_t>(wanted, 1);
         piece.bytes = std::make_unique_for_overwrite<char[]>(piece.capacity);
     }
-    piece.last = false;
+    piece.size = read(piece.bytes.get(), wanted, piece.last);
+}
+
+std::size_t PreviewFile::read(char* at, std::size_t bytes, bool& last) {
+    if (sized_ && offset_ > 0)
+        checkSamples();
+    const std::size_t limit = sizeLimit();
+    const std::size_t wanted = std::min(bytes, limit - offset_);
+    last = false;
     std::size_t got = 0;
     while (got < wanted) {
-        const ssize_t n = ::read(fd_.get(), piece.bytes.get() + got, wanted - got);
+        const ssize_t n =
+            ::pread(fd_.get(), at + got, wanted - got, static_cast<off_t>(offset_ + got));
         if (n == 0)
             break;
         if (n < 0 && errno != EINTR)
             host::throwIoError(errno, path_);
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    piece.size = got;
-    const std::string_view read = piece.view();
+    const std::string_view done(at, got);
     const std::size_t sample = std::min(got, kSampleLength);
     if (offset_ == 0)
-        head_ = read.substr(0, sample);
-    tail_ = read.substr(got - sample);
+        head_ = done.substr(0, sample);
+    tail_ = done.substr(got - sample);
     offset_ += got;
     if (got == wanted && offset_ < limit)
-        return;
+        return got;
 
     // The file ended before the size it had: it was cut short, unless it still tells that size,
     // as files under /sys do, which tell a page's size and hold less.
@@ -76,7 +85,13 @@ void PreviewFile::readPiece(FilePiece& piece, std::size_t bytes) {
         cannotOpen();
     if (sized_ && offset_ == size_)
         checkSamples();
-    piece.last = true;
+    last = true;
+    return got;
+}
+
+void PreviewFile::giveBack() {
+    --offset_;
+    tail_.pop_back();
 }
 
 void PreviewFile::checkSamples() const {

@@ -36,8 +36,15 @@ public:
     // std::runtime_error("Cannot open file <path>") when the file shrank or its bytes changed
     // since it was opened, and IoError when reading fails.
     void readPiece(FilePiece& piece, std::size_t bytes);
+    // The same into the bytes at at, which has room for them; returns how many were read.
+    std::size_t read(char* at, std::size_t bytes, bool& last);
+    // The last byte read is read again by the next read, as its first: a read of more than one
+    // byte can end before a CR whose line break the next byte decides.
+    void giveBack();
 
     std::size_t bytesRead() const { return offset_; }
+    // The most the reading takes.
+    std::size_t sizeLimit() const;
     // What the file held when it was opened: the bytes the reading takes. 0 for a file that
     // tells no size, such as those under /proc, which is read to its end up to a bound.
     std::size_t expectedSize() const { return sized_ ? size_ : 0; }

@@ -2,9 +2,12 @@
 
 #include "host/DriveCalls.h"
 #include "host/Drives.h"
+#include "host/PageMemory.h"
 #include "preview/PreviewText.h"
+#include "preview/WidenBreaks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -15,36 +18,33 @@ namespace qf::preview {
 namespace {
 
 // One read of the drive's thread: big enough that a network drive is asked few times, small
-// enough that the memory of the pieces in flight stays a few megabytes.
+// enough that a piece is widened while its bytes are still in the processor's cache.
 constexpr std::size_t kReadPiece = 1u << 20;
-// What is added to the text between two looks at the clock.
-constexpr std::size_t kTakeSlice = 256 * 1024;
-// The pieces read ahead of the text's thread at most.
-constexpr std::size_t kReadAhead = 2;
-// The pieces a load has in use at most: those read ahead, the one taken in, the one being read.
-constexpr std::size_t kPiecesInUse = kReadAhead + 2;
+// The pieces read ahead of the text's thread at most: they cost nothing but the text's own
+// memory, and reading on while that thread paints the first screen keeps the reading from
+// waiting on it.
+constexpr std::size_t kReadAhead = 16;
+// How far beyond the text the text's thread has the system supply the room's pages, two
+// pieces' worth at a time at most, so that a step stays short.
+constexpr std::size_t kPrepareAhead = 8u << 20;
 
 } // namespace
 
-// What the drive's thread and the text's thread share. The file is used by the drive's thread
-// alone, by one call at a time (one read is queued or runs at once); what is handed over passes
-// under the lock.
+// What the drive's thread and the text's thread share. The file, the text's memory after what
+// has been handed over and where the next piece goes are used by the drive's thread alone, by
+// one call at a time (one read is queued or runs at once); what is handed over passes under the
+// lock.
 struct PreviewLoad::Shared {
     explicit Shared(const std::string& path) : drive(host::mountOfPath(path)) {}
-    ~Shared() {
-        for (Piece& piece : spares)
-            keep(std::move(piece));
-        for (Piece& piece : ready)
-            keep(std::move(piece));
-    }
     const std::string drive;
     std::unique_ptr<PreviewFile> file;
     std::function<void()> wake;
+    // The text's memory, and where in it the next piece goes.
+    std::shared_ptr<host::PageMemory> room;
+    std::size_t written = 0;
 
     std::mutex lock;
     std::deque<Piece> ready;
-    // Pieces taken in, whose memory is read into again.
-    std::vector<Piece> spares;
     std::exception_ptr failure;
     // A read is queued or runs.
     bool reading = false;
@@ -54,69 +54,42 @@ struct PreviewLoad::Shared {
     bool stopped = false;
 };
 
-// The memory of pieces kept from one load to the next: fresh pages cost more to fill than the
-// reading does, and a load of a few megabytes would fill as many again for its pieces. Never
-// destroyed: a drive's thread may still hand pieces back while the process ends.
-std::mutex& PreviewLoad::keptLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-std::vector<PreviewLoad::Piece>& PreviewLoad::kept() {
-    static auto* pieces = new std::vector<Piece>;
-    return *pieces;
-}
-
-void PreviewLoad::keep(Piece piece) {
-    std::lock_guard held(keptLock());
-    if (piece.bytes.capacity >= kReadPiece && piece.bytes.bytes && kept().size() < kPiecesInUse)
-        kept().push_back(std::move(piece));
-}
-
-PreviewLoad::Piece PreviewLoad::spare(Shared& shared) {
-    {
-        std::lock_guard held(shared.lock);
-        if (!shared.spares.empty()) {
-            Piece piece = std::move(shared.spares.back());
-            shared.spares.pop_back();
-            return piece;
-        }
+// A CR at the end is left for the next read, which sees what follows it: a piece never ends
+// inside a CR LF pair, and a CR that ends it is followed by another, a lone break. The text
+// never holds a CR that waits.
+std::size_t PreviewLoad::readWholeBreaks(PreviewFile& file, char* at, std::size_t bytes,
+                                         bool& last) {
+    std::size_t got = file.read(at, bytes, last);
+    if (!last && got > 1 && at[got - 1] == '\r') {
+        file.giveBack();
+        --got;
     }
-    std::lock_guard held(keptLock());
-    if (kept().empty())
-        return {};
-    Piece piece = std::move(kept().back());
-    kept().pop_back();
-    return piece;
-}
-
-void PreviewLoad::read(PreviewFile& file, std::size_t bytes, Piece& piece) {
-    file.readPiece(piece.bytes, bytes);
-    findBreaks(piece.bytes.view(), piece.breaks);
+    return got;
 }
 
 PreviewLoad PreviewLoad::open(const std::string& path, std::size_t firstBytes) {
     auto shared = std::make_shared<Shared>(path);
     shared->file = std::make_unique<PreviewFile>(path);
-    Piece first;
-    read(*shared->file, firstBytes, first);
+    FilePiece first;
+    first.bytes = std::make_unique_for_overwrite<char[]>(firstBytes);
+    first.capacity = firstBytes;
+    first.size = readWholeBreaks(*shared->file, first.bytes.get(), firstBytes, first.last);
     const std::size_t expected = shared->file->expectedSize();
-    if (first.bytes.last)
+    if (first.last)
         shared->file.reset();
     return PreviewLoad(std::move(shared), std::move(first), expected);
 }
 
-PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, Piece first, std::size_t expected)
-    : shared_(std::move(shared)), current_(std::move(first)), expected_(expected) {}
+PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected)
+    : shared_(std::move(shared)), first_(std::move(first)), expected_(expected) {}
 
 PreviewLoad::PreviewLoad(PreviewLoad&& other) noexcept
-    : shared_(std::move(other.shared_)), current_(std::move(other.current_)),
-      currentTaken_(other.currentTaken_), breaksTaken_(other.breaksTaken_),
-      expected_(other.expected_), taken_(other.taken_) {}
+    : shared_(std::move(other.shared_)), first_(std::move(other.first_)), ended_(other.ended_),
+      expected_(other.expected_), taken_(other.taken_), prepared_(other.prepared_) {}
 
 PreviewLoad::~PreviewLoad() {
     if (!shared_)
         return;
-    keep(std::move(current_));
     {
         std::lock_guard held(shared_->lock);
         shared_->stopped = true;
@@ -130,17 +103,20 @@ PreviewLoad::~PreviewLoad() {
 }
 
 void PreviewLoad::begin(PreviewText& text, std::function<void()> wake) {
-    if (expected_ > 0)
-        // Room for the bytes that lone line breaks add in a binary file; pages of it that stay
-        // unused are never touched and cost no memory.
-        text.reserve(expected_ + expected_ / 64 + 4096);
-    text.append(current_.bytes.view(), current_.breaks, 0);
-    currentTaken_ = taken_ = current_.bytes.size;
-    breaksTaken_ = current_.breaks.size();
-    if (ended()) {
+    taken_ = first_.size;
+    if (first_.last) {
+        text.append(first_.view());
         text.finish();
+        ended_ = true;
         return;
     }
+    // The room is made before the beginning goes in, so that nothing moves the text afterwards.
+    // Pages of it that stay unused are never touched and cost no memory.
+    shared_->room = text.roomAfter(shared_->file->sizeLimit());
+    std::memcpy(shared_->room->data(), first_.bytes.get(), first_.size);
+    text.appendWritten(first_.size, true);
+    first_ = {};
+    shared_->written = text.size();
     shared_->wake = std::move(wake);
     std::lock_guard held(shared_->lock);
     restartReads();
@@ -173,23 +149,31 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
             return;
         }
     }
-    Piece piece = spare(*shared);
+    Piece piece;
     std::exception_ptr failure;
     try {
-        read(*shared->file, kReadPiece, piece);
+        char* const at = static_cast<char*>(shared->room->data()) + shared->written;
+        piece.rawBytes = readWholeBreaks(*shared->file, at, kReadPiece, piece.last);
+        if (!piece.last) {
+            const BreakCount count = countBreaks(at, piece.rawBytes);
+            shared->written += piece.rawBytes + count.added;
+            piece.breaks = count.lines > 0;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool last = failure || piece.bytes.last;
-    if (last)
+    const bool last = failure || piece.last;
+    if (last) {
         shared->file.reset();
+        shared->room.reset();
+    }
     bool more = false;
     {
         std::lock_guard held(shared->lock);
         if (failure)
             shared->failure = failure;
         else
-            shared->ready.push_back(std::move(piece));
+            shared->ready.push_back(piece);
         shared->read = last;
         more = !last && !shared->stopped && shared->ready.size() < kReadAhead;
         shared->reading = more;
@@ -200,47 +184,42 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
 }
 
 bool PreviewLoad::pieceReady() const {
-    if (currentTaken_ < current_.bytes.size)
-        return true;
     std::lock_guard held(shared_->lock);
     return !shared_->ready.empty() || shared_->failure;
 }
 
 bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        if (currentTaken_ == current_.bytes.size) {
-            if (current_.bytes.last) {
-                text.finish();
-                return true;
-            }
-            {
-                std::lock_guard held(shared_->lock);
-                if (shared_->failure)
-                    std::rethrow_exception(shared_->failure);
-                if (shared_->ready.empty())
-                    return false;
-                if (current_.bytes.capacity >= kReadPiece)
-                    shared_->spares.push_back(std::move(current_));
-                current_ = std::move(shared_->ready.front());
-                shared_->ready.pop_front();
-                // The reads stopped with enough pieces waiting: they go on.
-                restartReads();
-            }
-            currentTaken_ = breaksTaken_ = 0;
+        Piece piece;
+        {
+            std::lock_guard held(shared_->lock);
+            if (shared_->failure)
+                std::rethrow_exception(shared_->failure);
+            if (shared_->ready.empty())
+                return false;
+            piece = shared_->ready.front();
+            shared_->ready.pop_front();
+            // The reads stopped with enough pieces waiting: they go on.
+            restartReads();
         }
-        const std::size_t end = std::min(currentTaken_ + kTakeSlice, current_.bytes.size);
-        const auto breaksEnd = static_cast<std::size_t>(
-            std::lower_bound(current_.breaks.begin() + static_cast<std::ptrdiff_t>(breaksTaken_),
-                             current_.breaks.end(), end) -
-            current_.breaks.begin());
-        text.append(current_.bytes.view().substr(currentTaken_, end - currentTaken_),
-                    std::span(current_.breaks).subspan(breaksTaken_, breaksEnd - breaksTaken_),
-                    currentTaken_);
-        taken_ += end - currentTaken_;
-        currentTaken_ = end;
-        breaksTaken_ = breaksEnd;
+        text.appendWritten(piece.rawBytes, piece.breaks);
+        taken_ += piece.rawBytes;
+        if (piece.last) {
+            text.finish();
+            ended_ = true;
+            return true;
+        }
+        // This thread has time while the drive's thread reads: it takes the first touches of
+        // the pages the next pieces go to (no more than the file's size) off the reading.
+        const std::size_t from = std::max(prepared_, text.size());
+        const std::size_t ahead =
+            std::min({text.size() + kPrepareAhead, from + 2 * kReadPiece, expected_});
+        if (ahead > from) {
+            text.prepareRoom(from, ahead);
+            prepared_ = ahead;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
-            return ended() ? (text.finish(), true) : false;
+            return false;
     }
 }
 

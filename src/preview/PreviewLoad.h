@@ -6,10 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace qf::preview {
 
@@ -17,10 +14,11 @@ class PreviewText;
 
 // A file loading into a preview's text. The file is read on the thread of its drive, a piece at
 // a time and each piece a drive call of its own, so that other work for the same drive (a
-// listing) comes in between and a slow drive holds up only that thread; the thread that owns the
-// text takes the pieces in, a slice at a time, between its other work. The drive's thread also
-// finds each piece's line breaks, the most of the work of taking it in, and reads a few pieces
-// ahead, each read starting the next, so that it never waits for the text's thread.
+// listing) comes in between and a slow drive holds up only that thread. Each piece is read
+// straight into the text's memory, where it goes once its line breaks have been widened; the
+// drive's thread counts the bytes the widening will add, which tells where the next piece goes,
+// and reads on while the thread that owns the text widens and indexes the pieces read, a few
+// ahead at most.
 class PreviewLoad {
 public:
     // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
@@ -30,13 +28,15 @@ public:
 
     PreviewLoad(PreviewLoad&& other) noexcept;
     PreviewLoad& operator=(PreviewLoad&&) = delete;
-    // Gives the load up: a read not yet started never reads, one under way is not waited for,
-    // and the file is closed on its drive's thread.
+    // Gives the load up: a read not yet started never reads, one under way is not waited for
+    // (the text's memory it writes into lives on until it ends), and the file is closed on its
+    // drive's thread.
     ~PreviewLoad();
 
     // Puts the beginning into text, which must be empty, with room for the whole file, and
     // starts reading the rest unless that was all. wake is called on the drive's thread each
-    // time a piece has been read or the reading has failed; it must not block.
+    // time a piece has been read or the reading has failed; it must not block. Raises
+    // std::bad_alloc.
     void begin(PreviewText& text, std::function<void()> wake);
     // Adds what has been read to text until deadline or until nothing read is left; returns
     // true once the whole file is in it and the text finished. Raises what the reading raised.
@@ -48,7 +48,7 @@ public:
     // Whether takeIn has something to take.
     bool pieceReady() const;
     // Whether the whole file is in the text.
-    bool ended() const { return current_.bytes.last && currentTaken_ == current_.bytes.size; }
+    bool ended() const { return ended_; }
 
     // What the file held when it was opened (0 when it told no size), and how much of it is in
     // the text so far.
@@ -57,32 +57,29 @@ public:
 
 private:
     struct Shared;
-    // A piece read, with the offsets of its CRs and LFs.
+    // A piece read into the text's memory, right after what comes before it.
     struct Piece {
-        FilePiece bytes;
-        std::vector<std::uint32_t> breaks;
+        std::size_t rawBytes = 0;
+        // It holds a line break, and needs widening.
+        bool breaks = true;
+        bool last = false;
     };
-    // Memory for the next piece: one taken in, or one a load before left.
-    static Piece spare(Shared& shared);
-    static void keep(Piece piece);
-    static std::mutex& keptLock();
-    static std::vector<Piece>& kept();
-    // Reads the next piece into piece, finding its breaks, on the drive's thread.
-    static void read(PreviewFile& file, std::size_t bytes, Piece& piece);
+    // Reads up to bytes to at, ending before a CR whose line break the next byte decides.
+    static std::size_t readWholeBreaks(PreviewFile& file, char* at, std::size_t bytes, bool& last);
     // The drive call that reads a piece and, unless enough are waiting, starts the next.
     static void readOn(const std::shared_ptr<Shared>& shared);
     // Starts the reads again where they stopped, unless paused or done; the lock is held.
     void restartReads();
-    PreviewLoad(std::shared_ptr<Shared> shared, Piece first, std::size_t expected);
+    PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected);
 
     std::shared_ptr<Shared> shared_;
-    // The piece being taken in, how much of it and how many of its breaks are in the text. Its
-    // memory goes back to be read into again, which then costs no fresh pages.
-    Piece current_;
-    std::size_t currentTaken_ = 0;
-    std::size_t breaksTaken_ = 0;
+    // The beginning read by open, until begin puts it into the text.
+    FilePiece first_;
+    bool ended_ = false;
     std::size_t expected_ = 0;
     std::size_t taken_ = 0;
+    // How far the text's room has been prepared.
+    std::size_t prepared_ = 0;
 };
 
 } // namespace qf::preview

@@ -5,15 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace qf::preview {
-
-// The offsets of the CRs and LFs among raw bytes (fewer than 4 GiB of them), which is most of
-// the work of adding them to a text, found apart from it.
-void findBreaks(std::string_view raw, std::vector<std::uint32_t>& breaks);
 
 // A file's text as the preview holds it: one character per byte, every line break (CR LF, a
 // lone LF or a lone CR) turned into CR LF, and the start of every line. Big files are the
@@ -30,15 +25,22 @@ public:
     // The text of raw file bytes.
     static PreviewText fromBytes(std::string_view raw);
 
-    // Makes room for a text of bytes, so that growing up to there never moves it. Raises
-    // std::bad_alloc.
-    void reserve(std::size_t bytes);
     // Adds raw bytes at the end, the next piece of a file. A CR that ends them waits for the
     // next piece, which tells whether it is a lone CR. Raises std::bad_alloc.
     void append(std::string_view raw);
-    // The same, with the line breaks among raw already found by findBreaks (on another thread,
-    // say): breaks holds those that lie in raw, counted from base bytes before it.
-    void append(std::string_view raw, std::span<const std::uint32_t> breaks, std::size_t base);
+    // Room after the text for rawBytes more raw bytes and what their line breaks add, where it
+    // stays while the text grows into it. Another thread may fill it meanwhile (widenInPlace), so
+    // the memory lives on while the returned handle is held, after the text has let it go too.
+    // Raises std::bad_alloc.
+    std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
+    // Adds rawBytes raw bytes that were written into that room, right after the text, for which
+    // no CR waits: as append, without their copy, except that a CR that ends them is a lone
+    // line break (the bytes after them do not begin with an LF). anyBreak: whether they hold a
+    // CR or an LF; bytes without one only lengthen the last line.
+    void appendWritten(std::size_t rawBytes, bool anyBreak);
+    // Has the system supply the pages of the room between begin and end (counted from the
+    // text's start) now, so that a write there later, on another thread, does not wait for them.
+    void prepareRoom(std::size_t begin, std::size_t end);
     // No more raw bytes follow: a CR that waits is a lone line break.
     void finish();
 
@@ -60,15 +62,16 @@ public:
     void releaseInto(host::PageRelease& release);
 
 private:
-    char* bytes() const { return static_cast<char*>(memory_.data()); }
+    char* bytes() const { return memory_ ? static_cast<char*>(memory_->data()) : nullptr; }
     // Room for bytes in all, growing by half at least so that appending stays linear.
     void makeRoom(std::size_t bytes);
-    // Widens, indexes and adds raw bytes after the text and the CR that waits, if any. At the
-    // end of the file a CR that ends them is a lone line break too. breaks hands out the
-    // offsets of raw's CRs and LFs in order, then raw's length.
-    template <typename Breaks> void take(std::string_view raw, bool atEnd, Breaks breaks);
+    // Widens, indexes and adds the raw bytes after the text, the CR that waits first if one
+    // does. At the end of the file a CR that ends them is a lone line break too.
+    void take(std::string_view raw, bool atEnd);
+    // The same for rawBytes raw bytes that stand there already.
+    void takeWritten(std::size_t rawBytes, bool atEnd);
 
-    host::PageMemory memory_;
+    std::shared_ptr<host::PageMemory> memory_;
     std::size_t size_ = 0;
     // A raw CR stands after the text, its line break undecided.
     bool crWaits_ = false;

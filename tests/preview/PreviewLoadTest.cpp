@@ -52,7 +52,7 @@ PreviewText loadThroughTheDrive(const std::string& path) {
     load.begin(text, wakes->wake());
     if (load.ended())
         return text;
-    // Taken in slice by slice, as the pane's steps do when their time is short.
+    // Taken in piece by piece, as the pane's steps do when their time is short.
     while (!load.takeIn(text, std::chrono::steady_clock::time_point{})) {
         if (!load.pieceReady())
             wakes->wait();
@@ -78,8 +78,8 @@ std::string randomBytes(std::size_t size) {
 }
 
 // Line breaks where the load cuts the file: at every 64 KiB a CR ends what came before, followed
-// by an LF every other time, so that pairs and lone CRs both straddle the first read, the pieces
-// and the slices they are taken in by.
+// by an LF every other time, so that pairs and lone CRs both straddle the first read and the
+// pieces.
 std::string breaksAtEveryCut(std::size_t size) {
     std::string bytes(size, 'x');
     for (std::size_t cut = 64 * 1024; cut < size; cut += 64 * 1024) {
@@ -89,11 +89,20 @@ std::string breaksAtEveryCut(std::size_t size) {
     return bytes;
 }
 
+// "x\r\n" over and over: as the pieces fall, each ends between a CR and its LF, and so do the
+// pieces after one that gave its CR back to the next.
+std::string pairsCutInTwo(std::size_t size) {
+    std::string bytes;
+    while (bytes.size() < size)
+        bytes += "x\r\n";
+    return bytes;
+}
+
 class EveryKindOfFile : public PreviewLoadTest, public ::testing::WithParamInterface<Kind> {};
 
 } // namespace
 
-// However a file's bytes fall into pieces and slices, the text is the one the whole file makes.
+// However a file's bytes fall into pieces, the text is the one the whole file makes.
 TEST_P(EveryKindOfFile, LoadsAsTheWholeFileReadAtOnce) {
     writeFile("f", GetParam().raw);
     const PreviewText text = loadThroughTheDrive(path("f"));
@@ -108,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindOfFile,
                                            Kind{"BreaksAtEveryCut",
                                                 breaksAtEveryCut((3 << 20) + 64 * 1024)},
                                            Kind{"CrAtTheEnd", std::string(1 << 20, 'c') + "\r"},
+                                           Kind{"PairsCutInTwo", pairsCutInTwo(3 << 20)},
+                                           Kind{"OnlyCrs", std::string((2 << 20) + 3, '\r')},
+                                           Kind{"OnlyLfs", std::string((2 << 20) + 3, '\n')},
                                            Kind{"Empty", std::string()}),
                          [](const auto& row) { return row.param.name; });
 

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace qf::preview {
 
@@ -56,6 +57,9 @@ constexpr std::size_t kFirstRead = 64 * 1024;
 constexpr std::chrono::milliseconds kStepTime(8);
 // The memory of an old text handed back in one piece.
 constexpr std::size_t kReleasePiece = 4u << 20;
+// While a load goes on, what it has added is shown at most once a frame: a screen shows no
+// more, and painting after each piece would take the processor from the reading.
+constexpr std::chrono::milliseconds kShowEvery(16);
 
 // Where a load's reads, done on their drive's thread, say that a piece is ready: the pane's
 // steps, for as long as the pane lives.
@@ -87,6 +91,10 @@ struct PreviewEdit::State {
     // Memory of texts shown before, on its way back to the system.
     host::PageRelease released;
     QTimer steps;
+    // When a load's lines were last shown, how many there were then, and the next showing.
+    std::chrono::steady_clock::time_point shown;
+    std::size_t linesShown = 1;
+    QTimer shows;
     PreviewGlyphs glyphs;
     PreviewColumns columns;
     LineTailRule rule;
@@ -132,6 +140,8 @@ PreviewEdit::PreviewEdit(QWidget* parent)
     state_->steps.setInterval(0);
     connect(&state_->steps, &QTimer::timeout, this, [this] { step(); });
     state_->waker->steps = &state_->steps;
+    state_->shows.setSingleShot(true);
+    connect(&state_->shows, &QTimer::timeout, this, [this] { showLoadedLines(); });
     updateScrollBars();
     installPreviewEditAccessibility();
 }
@@ -258,6 +268,9 @@ void PreviewEdit::reset() {
     s.widestMeasured = s.widestGuess = 0;
     s.measuredLines = 0;
     s.meanAdvance.reset();
+    s.shows.stop();
+    s.shown = std::chrono::steady_clock::now();
+    s.linesShown = s.text.lineCount();
     measureLines();
     updateScrollBars();
     horizontalScrollBar()->setValue(0);
@@ -274,6 +287,18 @@ void PreviewEdit::takeLoadedLines(std::size_t linesBefore) {
     if (const auto known = s.tailStarts.find(grown);
         known != s.tailStarts.end() && known->second == npos)
         s.tailStarts.erase(known);
+    const auto sinceShown = std::chrono::steady_clock::now() - s.shown;
+    if (!s.loading || sinceShown >= kShowEvery)
+        showLoadedLines();
+    else if (!s.shows.isActive())
+        s.shows.start(std::chrono::ceil<std::chrono::milliseconds>(kShowEvery - sinceShown));
+}
+
+void PreviewEdit::showLoadedLines() {
+    State& s = *state_;
+    s.shows.stop();
+    s.shown = std::chrono::steady_clock::now();
+    const std::size_t grown = std::exchange(s.linesShown, s.text.lineCount()) - 1;
     measureLines();
     updateScrollBars();
     const auto first = static_cast<std::size_t>(verticalScrollBar()->value());

@@ -80,9 +80,11 @@ private:
     void reset();
     // Drops the load in progress, if any, leaving the text as it is.
     void endLoad();
-    // Takes in the lines a load has added: their widths, the estimate of the lines to come,
-    // and a repaint when any of them is in view.
+    // Takes in the lines a load has added, and shows them now or within a frame.
     void takeLoadedLines(std::size_t linesBefore);
+    // Shows the lines added since they were last shown: their widths, the estimate of the lines
+    // to come, and a repaint when any of them is in view.
+    void showLoadedLines();
     void measureLines();
     // One step of the work left after a command: a piece of a load, memory of an old text.
     void step();

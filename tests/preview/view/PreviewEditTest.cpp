@@ -346,9 +346,13 @@ TEST_F(PreviewEditTest, ASecondPreviewDuringALoadReplacesIt) {
 }
 
 // Another program changes the file while the pane is loading it: the pane shows the file as it
-// was opened, or it is emptied and the error box says the file cannot be opened.
+// was opened, or it is emptied and the error box says the file cannot be opened. The file is
+// longer than the reading goes ahead of the pane (16 MiB), so the change comes before its end
+// is read whatever the drive's speed.
 TEST_F(PreviewEditTest, AFileChangedDuringALoad) {
-    const std::string raw = bigScript();
+    std::string raw;
+    while (raw.size() < (24u << 20))
+        raw += bigScript();
     const struct {
         const char* name;
         std::function<void(const std::string& path)> change;
