@@ -424,7 +424,10 @@ TEST_F(PreviewEditTest, EscStopsALoadKeepingWhatItHasLoaded) {
     edit.show();
     edit.activateWindow();
     QTRY_VERIFY(edit.isActiveWindow());
-    const std::string raw = bigScript() + bigScript() + bigScript();
+    // More than the load reads ahead of what it shows, so that the hung drive stops it short.
+    std::string raw;
+    while (raw.size() < (32u << 20))
+        raw += bigScript();
     startPreview(raw);
     // The drive stops answering: the load gets no further than the pieces already read.
     HungDrive hung(root());
