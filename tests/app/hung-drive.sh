@@ -59,13 +59,18 @@ window_named() {
     fail "no $2"
 }
 
-# until_held: waits until a call the program made is held by the drive.
-until_held() {
+# until_holding <yes|no> <failure>: waits until the drive holds a call of the program, or none.
+until_holding() {
     for _ in $(seq 600); do
-        [ "$(ask 'held all')" = yes ] && return
+        [ "$(ask 'held all')" = "$1" ] && return
         sleep 0.05
     done
-    fail "$1 never reached the drive"
+    fail "$2"
+}
+
+# until_held <what>: waits until a call the program made for what is held by the drive.
+until_held() {
+    until_holding yes "$1 never reached the drive"
 }
 
 # ended_with <status>: the program the user started ends, soon, with that status.

@@ -36,11 +36,7 @@ runs_in() {
 # released: lets the drive answer, and waits until it holds nothing.
 released() {
     [ "$(ask release)" = ok ] || fail "the drive did not take 'release'"
-    for _ in $(seq 600); do
-        [ "$(ask 'held all')" = no ] && return
-        sleep 0.05
-    done
-    fail "the drive still holds a call after its release"
+    until_holding no "the drive still holds a call after its release"
 }
 
 main_window() {

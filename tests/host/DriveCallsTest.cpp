@@ -3,12 +3,12 @@
 // is closed that way): that work must run, not wait forever for the thread that hands it on.
 #include "host/DriveCalls.h"
 
+#include "support/Gate.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 
 namespace qf::host {
 namespace {
@@ -18,24 +18,7 @@ using namespace std::chrono_literals;
 // Long enough for any step on a loaded machine; a thread that never gets there fails instead.
 constexpr auto kLiveness = 30s;
 
-// Holds the drive's thread until opened, as a hung drive holds a call.
-class Gate {
-public:
-    void open() {
-        std::lock_guard held(lock_);
-        open_ = true;
-        opened_.notify_all();
-    }
-    void pass() {
-        std::unique_lock held(lock_);
-        opened_.wait(held, [this] { return open_; });
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
+using qf::test::Gate;
 
 // Hands its drive one more piece of work as it goes.
 class HandsOnWhenGone {

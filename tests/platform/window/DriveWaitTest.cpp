@@ -1,6 +1,7 @@
 #include "platform/window/DriveWait.h"
 
 #include "host/IoError.h"
+#include "support/Gate.h"
 #include "support/QtChecks.h"
 
 #include <QApplication>
@@ -8,31 +9,12 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace qf::platform {
 namespace {
 
-// Work held on its drive's thread until the test lets it go, as a hung drive holds a call.
-class Gate {
-public:
-    void open() {
-        std::lock_guard held(lock_);
-        open_ = true;
-        opened_.notify_all();
-    }
-    void pass() {
-        std::unique_lock held(lock_);
-        opened_.wait(held, [this] { return open_; });
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
+using qf::test::Gate;
 
 class DriveWaitTest : public ::testing::Test {
 protected:
