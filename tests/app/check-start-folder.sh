@@ -26,6 +26,7 @@ memory="$home/state/quillfen/game-folder"
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME="$home" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$work/runtime"
+export XDG_CACHE_HOME="$home/.cache"
 export QT_QPA_PLATFORM=offscreen
 unset WINEPREFIX
 # An instrumented build has its runtime loaded first all the same.

@@ -21,6 +21,8 @@ command -v xdotool >/dev/null || skip "xdotool is missing (apt-get install xdoto
 
 work="$(mktemp -d)"
 mkdir -p "$work/source" "$work/drive"
+# The splash's kept frame goes with the run, not into the tester's cache.
+export XDG_CACHE_HOME="$work/cache"
 pid=
 cleanup() {
     # Whatever happened, nothing stays held, mounted or running.

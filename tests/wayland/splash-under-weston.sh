@@ -37,6 +37,8 @@ failed() {
 
 unset DISPLAY WAYLAND_SOCKET
 export XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=quillfen-test QT_QPA_PLATFORM=wayland
+# The splash's kept frame goes with the run, not into the tester's cache.
+export XDG_CACHE_HOME="$runtime/cache"
 socket="$runtime/$WAYLAND_DISPLAY"
 # No weston.ini of the user's, and no idle lock that would hide the windows.
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --no-config --idle-time=0 \
