@@ -144,6 +144,23 @@ void clickWhereThePointerIs() {
     qf::test::fakeButton(false);
 }
 
+// Records the events of one type that reach a widget.
+class Seen : public QObject {
+public:
+    Seen(QObject* watched, std::function<void(QEvent*)> seen) : seen_(std::move(seen)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> seen_;
+};
+
 int entryOf(const std::string& root) {
     for (int i = 0; i < selector()->count(); ++i) {
         const std::string text = selector()->itemText(i).toStdString();
@@ -166,11 +183,20 @@ void pickDrive(const std::string& root) {
     // On a loaded machine a click can come while the window manager still sees the pointer
     // elsewhere; the user would click again.
     bool opened = false;
+    int presses = 0;
+    const Seen pressed(box, [&](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+    });
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         clickWhereThePointerIs();
         opened = QTest::qWaitFor([view] { return view->isVisible(); }, 10000);
     }
-    ASSERT_TRUE(opened) << "the drive selector's list did not open";
+    ASSERT_TRUE(opened) << "the drive selector's list did not open; presses it saw: " << presses
+                        << ", a handler waiting: " << qf::platform::waitingForDrive()
+                        << ", a popup up: " << (QApplication::activePopupWidget() != nullptr)
+                        << ", the main window active: "
+                        << (qf::test::activeX11Window() == qf::test::x11Id(SDIAppForm));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     // A release that soon after the list opened would be taken for the end of the opening click.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
@@ -241,23 +267,6 @@ void whenWaiting(const std::function<bool()>& ready, const std::function<void()>
     });
     poll->start();
 }
-
-// Records the events of one type that reach a widget.
-class Seen : public QObject {
-public:
-    Seen(QObject* watched, std::function<void(QEvent*)> seen) : seen_(std::move(seen)) {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        seen_(event);
-        return false;
-    }
-
-private:
-    std::function<void(QEvent*)> seen_;
-};
 
 // Gives input, then answers each error box that comes up with a real Return once the window
 // manager has made it the active window, until count boxes have come and gone and no handler
