@@ -3,8 +3,9 @@
 # with the drive still holding the move into the folder. Esc gives the folder up and the program
 # comes up where it was started, staying there when the drive answers later; a drive that
 # answers instead takes the program into the folder; a folder the drive then says is missing
-# ends the start with the usual message; the splash closed ends the program. From the menu, Esc
-# goes on to its next choice. Run under under-xvfb.sh with openbox.
+# ends the start with the usual message; the splash closed ends the program; listings that hang
+# are given up with one Esc. From the menu, Esc goes on to its next choice. Run under
+# under-xvfb.sh with openbox.
 # usage: start-on-hung-drive.sh <quillfen> <drive_fs.py>
 set -euo pipefail
 program="$(realpath "$1")"
@@ -88,6 +89,24 @@ ended_with 0
 [ -z "$(xdotool search --onlyvisible --name '^Quillfen' 2>/dev/null || true)" ] ||
     fail "a window of the program is still up after the splash was closed"
 released
+
+# The folder answers but its listings hang: the start waits with the splash up, and one Esc
+# gives the drive up for the rest of it; the main window then comes with what could be read, and
+# the program is in the folder.
+mkdir -p "$work/source/listed/Data"
+[ "$(ask 'hang readdir')" = ok ] || fail "the drive did not take 'hang readdir'"
+(cd "$work/launch" && exec "$program" "$work/drive/listed") >"$work/out" 2>&1 &
+pid=$!
+splash="$(window_named '^Quillfen$' "splash while the drive holds the start's listings")"
+until_held "the start's listing"
+# One Esc gives up the drive for the rest of the start, whose later steps would wait behind the
+# one held. A step given up stays held on the drive until its release.
+xdotool windowactivate --sync "$splash" 2>/dev/null || true
+xdotool key Escape
+main="$(main_window)"
+runs_in "$work/drive/listed"
+released
+closed "$main"
 
 # From the menu, with the game folder last worked in on that drive: Esc goes on to the menu's
 # next choice, here the home folder.

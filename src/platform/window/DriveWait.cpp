@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace qf::platform {
@@ -29,7 +30,9 @@ constexpr auto quietWait = 8ms;
 constexpr int reportAfterMs = 500;
 
 struct Wait {
-    explicit Wait(host::DriveCall started) : call(std::move(started)) {}
+    Wait(std::string waited, host::DriveCall started)
+        : drive(std::move(waited)), call(std::move(started)) {}
+    std::string drive;
     host::DriveCall call;
     QEventLoop loop;
     bool cancelled = false;
@@ -39,6 +42,13 @@ struct Wait {
 std::vector<Wait*>& waits() {
     static std::vector<Wait*> all;
     return all;
+}
+
+// The drives the user gave up waiting for since their last command: the rest of that command,
+// or of the start, goes on without them instead of asking for one Esc after another.
+std::set<std::string>& givenUp() {
+    static std::set<std::string> drives;
+    return drives;
 }
 
 bool& quitting() {
@@ -85,12 +95,14 @@ void setWaking(bool on) {
 }
 
 HeldInput& heldInput() {
-    static auto* input = new HeldInput([] {
-        if (!waits().empty()) {
-            waits().back()->cancelled = true;
-            waits().back()->loop.quit();
-        }
-    });
+    static auto* input = new HeldInput(
+        [] {
+            if (!waits().empty()) {
+                waits().back()->cancelled = true;
+                waits().back()->loop.quit();
+            }
+        },
+        [] { givenUp().clear(); });
     return *input;
 }
 
@@ -133,9 +145,10 @@ void waitInLoop(Wait& wait, const std::string& path) {
 
     if (!wait.call.finished()) {
         wait.call.abandon();
-        if (wait.cancelled)
+        if (wait.cancelled) {
+            givenUp().insert(wait.drive);
             report(QStringLiteral("Cancelled waiting for %1").arg(shownPath));
-        else if (reported)
+        } else if (reported)
             report(shownBefore);
         throw WaitCancelled{};
     }
@@ -150,7 +163,11 @@ void setWaitStatus(WaitStatus status) {
 }
 
 void waitForDriveWork(const std::string& path, std::function<void()> work) {
-    Wait wait(host::startOnDrive(host::mountOfPath(path), std::move(work), wakeFromDriveThread));
+    std::string drive = host::mountOfPath(path);
+    if (givenUp().count(drive))
+        throw WaitCancelled{};
+    host::DriveCall call = host::startOnDrive(drive, std::move(work), wakeFromDriveThread);
+    Wait wait(std::move(drive), std::move(call));
     if (!wait.call.waitFor(quietWait))
         waitInLoop(wait, path);
     if (auto failure = wait.call.failure())

@@ -26,7 +26,9 @@ void setWaitStatus(WaitStatus status);
 // window manager; clicks and keys are held, and handled in their order once the handler that
 // waits has ended; after a short while the pointer is the hourglass, and after half a second
 // the status bar names path and says that Esc cancels. Esc gives up the work (WaitCancelled):
-// a drive that hangs keeps only its own thread. Work that ends at once shows none of this.
+// a drive that hangs keeps only its own thread. It gives up the drive too until the user's next
+// click or key: later waits for it meanwhile, the rest of the command or of the start, are given
+// up at once. Work that ends at once shows none of this.
 // The work may outlive the caller, so it must own everything it uses.
 void waitForDriveWork(const std::string& path, std::function<void()> work);
 

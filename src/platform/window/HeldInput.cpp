@@ -30,13 +30,19 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+bool isPress(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           type == QEvent::KeyPress || type == QEvent::TouchBegin || type == QEvent::TabletPress;
+}
+
 bool isEscape(const QEvent* event) {
     return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
 } // namespace
 
-HeldInput::HeldInput(std::function<void()> escape) : escape_(std::move(escape)) {
+HeldInput::HeldInput(std::function<void()> escape, std::function<void()> command)
+    : escape_(std::move(escape)), command_(std::move(command)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -59,8 +65,13 @@ void HeldInput::handOn() {
 }
 
 bool HeldInput::eventFilter(QObject* receiver, QEvent* event) {
-    if (event == delivering_ || !receiver->isWindowType() || !isUserInput(event->type()))
+    if (!receiver->isWindowType() || !isUserInput(event->type()))
         return false;
+    if (event == delivering_) {
+        if (isPress(event->type()))
+            command_();
+        return false;
+    }
     const QEvent::Type type = event->type();
     if (holding_ && type == QEvent::KeyPress && isEscape(event)) {
         escapeDown_ = true;
@@ -72,8 +83,11 @@ bool HeldInput::eventFilter(QObject* receiver, QEvent* event) {
         return true;
     }
     // Held events keep their order: a new one waits behind them even once nothing holds.
-    if (!holding_ && held_.empty())
+    if (!holding_ && held_.empty()) {
+        if (isPress(type))
+            command_();
         return false;
+    }
     held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
     return true;
 }

@@ -16,8 +16,9 @@ namespace qf::platform {
 // reach is found as if they had just come.
 class HeldInput : public QObject {
 public:
-    // escape runs on Esc instead of holding it.
-    explicit HeldInput(std::function<void()> escape);
+    // escape runs on Esc instead of holding it; command runs as a click or a key reaches its
+    // window to be handled, now or handed on: the user's next command begins.
+    HeldInput(std::function<void()> escape, std::function<void()> command);
     ~HeldInput() override;
 
     void setHolding(bool holding);
@@ -34,6 +35,7 @@ private:
         std::unique_ptr<QEvent> event;
     };
     std::function<void()> escape_;
+    std::function<void()> command_;
     std::deque<Held> held_;
     const QEvent* delivering_ = nullptr; // the held event being handed on now
     bool holding_ = false;

@@ -124,20 +124,31 @@ TEST_F(DriveWaitTest, TheStatusNamesWhatIsWaitedForAfterAWhileAndIsGivenBackAfte
               (QStringList{"before", "Waiting for /mnt/share - press Esc to cancel", "before"}));
 }
 
-// A drive that hangs holds one thread: the next call on it waits behind the hung one, and can be
-// given up too, while another drive answers.
-TEST_F(DriveWaitTest, ALaterCallOnAHungDriveWaitsBehindTheFirstOthersDoNot) {
+// A drive that hangs holds one thread. The rest of the command that gave it up goes on without
+// it at once; the user's next command waits behind the hung call again, and can give it up too.
+TEST_F(DriveWaitTest, AHungDriveGivenUpIsNotWaitedForAgainUntilTheNextCommand) {
     auto hung = gate();
     whileWaiting([&] { QTest::keyClick(field_.windowHandle(), Qt::Key_Escape); });
     EXPECT_THROW(waitForDrive("/", [hung] { hung->pass(); }), WaitCancelled);
 
+    auto laterRan = std::make_shared<std::atomic<bool>>(false);
+    bool looped = false;
+    QTimer::singleShot(0, [&] { looped = true; });
+    EXPECT_THROW(waitForDrive("/", [laterRan] { *laterRan = true; }), WaitCancelled);
+    EXPECT_FALSE(looped) << "the rest of the command waited for the drive given up";
+    EXPECT_EQ(reports_.back(), "Cancelled waiting for /");
+
+    // The next command: a key the user types.
+    QTest::keyClick(field_.windowHandle(), Qt::Key_X);
     auto secondRan = std::make_shared<std::atomic<bool>>(false);
     whileWaiting([&] { QTest::keyClick(field_.windowHandle(), Qt::Key_Escape); });
     EXPECT_THROW(waitForDrive("/", [secondRan] { *secondRan = true; }), WaitCancelled);
-    EXPECT_FALSE(secondRan->load());
+    EXPECT_TRUE(looped) << "the next command did not wait";
 
     hung->open();
+    QTest::keyClick(field_.windowHandle(), Qt::Key_X);
     EXPECT_EQ(waitForDrive("/", [] { return 1; }), 1);
+    EXPECT_FALSE(laterRan->load()) << "work given up before it started never runs";
     EXPECT_FALSE(secondRan->load()) << "work given up before it started never runs";
 }
 

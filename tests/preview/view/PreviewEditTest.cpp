@@ -413,6 +413,8 @@ TEST_F(PreviewEditTest, EscWhileTheDriveIsWaitedForLeavesThePaneAsItWas) {
         EXPECT_EQ(edit.horizontalScrollBar()->value(), left);
         EXPECT_EQ(edit.colourAt(text.find("//")), kBlue);
     }
+    // The user's next command, begun with a key, waits for the drive given up again.
+    QTest::keyClick(edit.windowHandle(), Qt::Key_Home);
     startPreview("new // file", "new.cs");
     waitForLoad();
     EXPECT_EQ(loaded(), "new // file");
