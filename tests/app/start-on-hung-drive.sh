@@ -15,14 +15,15 @@ drive_fs="$2"
 mkdir -p "$work/source/given/Data" "$work/source/answered/Data" "$work/launch/Data"
 printf '// one\r\n' >"$work/source/given/a.cs"
 
-# starts_held <argument>: starts the program in the launch folder with the argument, with every
-# call on the drive hanging; returns once the splash is up and the drive holds the move.
+# starts_held <argument> [operation]: starts the program in the launch folder with the argument,
+# with every call on the drive hanging, or those of the operation named; returns once the splash
+# is up and the drive holds a call of the start.
 starts_held() {
-    [ "$(ask 'hang all')" = ok ] || fail "the drive did not take 'hang all'"
+    [ "$(ask "hang ${2:-all}")" = ok ] || fail "the drive did not take 'hang ${2:-all}'"
     (cd "$work/launch" && exec "$program" "$1") >"$work/out" 2>&1 &
     pid=$!
     splash="$(window_named '^Quillfen$' "splash while the drive holds the start ($1)")"
-    until_held "the move of the start ($1)"
+    until_held "the start ($1)"
 }
 
 # runs_in <directory>: where the program the user started runs now (in a child of its own).
@@ -94,16 +95,10 @@ released
 # gives the drive up for the rest of it; the main window then comes with what could be read, and
 # the program is in the folder.
 mkdir -p "$work/source/listed/Data"
-[ "$(ask 'hang readdir')" = ok ] || fail "the drive did not take 'hang readdir'"
-(cd "$work/launch" && exec "$program" "$work/drive/listed") >"$work/out" 2>&1 &
-pid=$!
-splash="$(window_named '^Quillfen$' "splash while the drive holds the start's listings")"
-until_held "the start's listing"
+starts_held "$work/drive/listed" readdir
 # One Esc gives up the drive for the rest of the start, whose later steps would wait behind the
 # one held. A step given up stays held on the drive until its release.
-xdotool windowactivate --sync "$splash" 2>/dev/null || true
-xdotool key Escape
-main="$(main_window)"
+given_up
 runs_in "$work/drive/listed"
 released
 closed "$main"
