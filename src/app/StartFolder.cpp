@@ -72,13 +72,12 @@ void tryFallbacks(StartEntry& entry) {
     }
 }
 
-// The menu's start: the game folder last worked in, a TRIBES installation found, or home.
-std::vector<std::string> gameFolders() {
-    std::vector<std::string> folders;
-    if (const auto remembered = settings::rememberedGameFolder())
-        folders.push_back(*remembered);
+// Where the menu's start goes when the game folder last worked in is not to be had: a TRIBES
+// installation found, or home. Looked for only then.
+std::vector<std::string> foundGameFolders() {
     const host::WineSearch search = host::systemWineSearch();
     const auto libraries = host::steamLibraries(search.home, search.untouchable);
+    std::vector<std::string> folders;
     if (const auto base =
             host::findTribesBase(host::findWinePrefixes(search, libraries), libraries))
         folders.push_back(*base);
@@ -94,8 +93,12 @@ std::optional<StartEntry> enterStartFolder(const CommandLine& line) {
     case StartIn::CurrentDirectory:
         return entry;
     case StartIn::GameFolder:
-        entry.fallbacks = gameFolders();
-        tryFallbacks(entry);
+        if (const auto remembered = settings::rememberedGameFolder();
+            remembered && attempt(entry, *remembered) == Outcome::Entered)
+            return entry;
+        entry.fallbacks = foundGameFolders();
+        if (entry.waitingFor.empty())
+            tryFallbacks(entry);
         return entry;
     case StartIn::Folder:
         break;

@@ -66,16 +66,19 @@ void showMainForm() {
 void showSplashFirst() {
     createSplash(TForm3::Elements::Later);
     const SplashFrame frame = keptSplashFrame(*Form3);
-    if (frame.kept.isNull()) {
+    const auto addElements = [] {
         qf::platform::startReadingFontConfiguration();
         Form3->addElements();
-    } else {
+    };
+    // Without a kept frame the elements draw the first frame; with one, they come once it is up.
+    if (frame.kept.isNull())
+        addElements();
+    else
         Form3->showKeptFrame(frame.kept);
-    }
     showMainForm();
     waitUntilOnScreen(Form3);
-    qf::platform::startReadingFontConfiguration();
-    Form3->addElements();
+    if (!frame.kept.isNull())
+        addElements();
     keepSplashFrame(*Form3, frame);
 }
 
