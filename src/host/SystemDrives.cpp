@@ -3,6 +3,7 @@
 #include "host/Drives.h"
 #include "host/FileDescriptor.h"
 #include "host/IoError.h"
+#include "host/MountTable.h"
 #include "host/TextFile.h"
 #include "host/UserFolders.h"
 #include "host/WineDrives.h"
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <pwd.h>
@@ -90,10 +90,7 @@ WineSearch searchOver(std::vector<MountEntry> table, DriveHost facts) {
 
 DriveHost systemDriveHost() {
     DriveHost host;
-    // A machine with many containers has a long table; all of it counts.
-    host.mountTable = [] {
-        return readSmallFile("/proc/self/mountinfo", std::numeric_limits<std::size_t>::max());
-    };
+    host.mountTable = mountTableText;
     if (const passwd* user = ::getpwuid(::getuid())) {
         host.home = user->pw_dir ? user->pw_dir : "";
         host.user = user->pw_name ? user->pw_name : "";

@@ -195,6 +195,10 @@ std::string readSmallFile(const std::string& path, std::size_t limit) {
     struct stat st {};
     if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
+    return readAllFrom(fd, limit);
+}
+
+std::string readAllFrom(const FileDescriptor& fd, std::size_t limit) {
     std::string text;
     char buffer[4096];
     while (text.size() < limit) {

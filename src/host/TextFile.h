@@ -80,5 +80,7 @@ private:
 // The whole of a small file of the system's or another program's, at most limit bytes of it;
 // empty when it cannot be read. Anything but a regular file (a FIFO, a device) is not read.
 std::string readSmallFile(const std::string& path, std::size_t limit = 1 << 20);
+// The rest of what fd reads, at most limit bytes of it.
+std::string readAllFrom(const FileDescriptor& fd, std::size_t limit);
 
 } // namespace qf::host

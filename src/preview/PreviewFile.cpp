@@ -78,14 +78,17 @@ std::size_t PreviewFile::read(char* at, std::size_t bytes, bool& last) {
     if (got == wanted && offset_ < limit)
         return got;
 
+    last = true;
+    // Read to its size by one call, the file is what was opened: nothing before to compare with.
+    if (!sized_ || (got == wanted && got == offset_))
+        return got;
     // The file ended before the size it had: it was cut short, unless it still tells that size,
     // as files under /sys do, which tell a page's size and hold less.
     struct stat st {};
-    if (sized_ && (::fstat(fd_.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) < size_))
+    if (::fstat(fd_.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) < size_)
         cannotOpen();
-    if (sized_ && offset_ == size_)
+    if (offset_ == size_)
         checkSamples();
-    last = true;
     return got;
 }
 

@@ -67,14 +67,16 @@ std::size_t PreviewLoad::readWholeBreaks(PreviewFile& file, char* at, std::size_
     return got;
 }
 
-PreviewLoad PreviewLoad::open(const std::string& path, std::size_t firstBytes) {
+PreviewLoad PreviewLoad::open(const std::string& path, std::size_t firstBytes,
+                              std::size_t wholeBytes) {
     auto shared = std::make_shared<Shared>(path);
     shared->file = std::make_unique<PreviewFile>(path);
-    FilePiece first;
-    first.bytes = std::make_unique_for_overwrite<char[]>(firstBytes);
-    first.capacity = firstBytes;
-    first.size = readWholeBreaks(*shared->file, first.bytes.get(), firstBytes, first.last);
     const std::size_t expected = shared->file->expectedSize();
+    const std::size_t wanted = expected > 0 && expected <= wholeBytes ? expected : firstBytes;
+    FilePiece first;
+    first.bytes = std::make_unique_for_overwrite<char[]>(wanted);
+    first.capacity = wanted;
+    first.size = readWholeBreaks(*shared->file, first.bytes.get(), wanted, first.last);
     if (first.last)
         shared->file.reset();
     return PreviewLoad(std::move(shared), std::move(first), expected);

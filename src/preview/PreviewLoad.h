@@ -21,10 +21,11 @@ class PreviewText;
 // ahead at most.
 class PreviewLoad {
 public:
-    // Opens path and reads its beginning, up to firstBytes: the part of a load its caller waits
-    // for, run on the drive's thread. Raises std::runtime_error("Cannot open file <path>") and
-    // IoError as PreviewFile does.
-    static PreviewLoad open(const std::string& path, std::size_t firstBytes);
+    // Opens path and reads its beginning, up to firstBytes, or the whole file when it holds no
+    // more than wholeBytes: the part of a load its caller waits for, run on the drive's thread.
+    // Raises std::runtime_error("Cannot open file <path>") and IoError as PreviewFile does.
+    static PreviewLoad open(const std::string& path, std::size_t firstBytes,
+                            std::size_t wholeBytes);
 
     PreviewLoad(PreviewLoad&& other) noexcept;
     PreviewLoad& operator=(PreviewLoad&&) = delete;

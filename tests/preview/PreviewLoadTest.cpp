@@ -46,7 +46,7 @@ private:
 };
 
 PreviewText loadThroughTheDrive(const std::string& path) {
-    PreviewLoad load = PreviewLoad::open(path, 64 * 1024);
+    PreviewLoad load = PreviewLoad::open(path, 64 * 1024, 0);
     PreviewText text;
     const auto wakes = std::make_shared<Wakes>();
     load.begin(text, wakes->wake());
@@ -131,7 +131,7 @@ TEST_F(PreviewLoadTest, AGivenUpLoadIsNotWaitedForAndClosesItsFileOnTheDrive) {
     {
         HungDrive hung(root());
         {
-            PreviewLoad load = PreviewLoad::open(path("f.cs"), 64 * 1024);
+            PreviewLoad load = PreviewLoad::open(path("f.cs"), 64 * 1024, 0);
             load.begin(text,
                        std::make_shared<Wakes>()->wake()); // its read waits behind the hung call
             EXPECT_FALSE(load.takeIn(text, std::chrono::steady_clock::time_point::max()));

@@ -52,6 +52,9 @@ constexpr std::size_t npos = std::string_view::npos;
 // What a command reads of a file before it returns: more than a screen of lines, and little
 // enough that the first screen is up in a millisecond or two whatever the file's size.
 constexpr std::size_t kFirstRead = 64 * 1024;
+// A file up to this size is read whole before the command returns: that takes little longer
+// than its first screen, and its load then ends with the command instead of in later steps.
+constexpr std::size_t kReadWhole = 256 * 1024;
 // How long a step may keep the window busy taking in what a load has read: half a frame, so
 // that page faults on a loaded machine still leave it inside one.
 constexpr std::chrono::milliseconds kStepTime(8);
@@ -166,8 +169,8 @@ void PreviewEdit::loadFromFile(const std::string& path) {
         s.loading->pause();
     std::optional<PreviewLoad> load;
     try {
-        load.emplace(
-            platform::waitForDrive(path, [path] { return PreviewLoad::open(path, kFirstRead); }));
+        load.emplace(platform::waitForDrive(
+            path, [path] { return PreviewLoad::open(path, kFirstRead, kReadWhole); }));
     } catch (const std::exception&) {
         // As after any failed preview, the pane is left empty.
         clear();
