@@ -77,8 +77,11 @@ PreviewLoad PreviewLoad::open(const std::string& path, std::size_t firstBytes,
     first.bytes = std::make_unique_for_overwrite<char[]>(wanted);
     first.capacity = wanted;
     first.size = readWholeBreaks(*shared->file, first.bytes.get(), wanted, first.last);
-    if (first.last)
+    // Read to its end at once, the file is closed here: nothing is left for the drive to do.
+    if (first.last) {
         shared->file.reset();
+        shared->read = true;
+    }
     return PreviewLoad(std::move(shared), std::move(first), expected);
 }
 
@@ -211,17 +214,23 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
             ended_ = true;
             return true;
         }
-        // This thread has time while the drive's thread reads: it takes the first touches of
-        // the pages the next pieces go to (no more than the file's size) off the reading.
-        const std::size_t from = std::max(prepared_, text.size());
-        const std::size_t ahead =
-            std::min({text.size() + kPrepareAhead, from + 2 * kReadPiece, expected_});
-        if (ahead > from) {
-            text.prepareRoom(from, ahead);
-            prepared_ = ahead;
-        }
+        // With pieces waiting, the reading is ahead and this thread is the one to spare.
+        if (!pieceReady())
+            prepareAhead(text);
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+    }
+}
+
+// This thread has time while the drive's thread reads: it takes the first touches of the pages
+// the next pieces go to (no more than the file's size) off the reading.
+void PreviewLoad::prepareAhead(PreviewText& text) {
+    const std::size_t from = std::max(prepared_, text.size());
+    const std::size_t ahead =
+        std::min({text.size() + kPrepareAhead, from + 2 * kReadPiece, expected_});
+    if (ahead > from) {
+        text.prepareRoom(from, ahead);
+        prepared_ = ahead;
     }
 }
 

@@ -71,6 +71,8 @@ private:
     static void readOn(const std::shared_ptr<Shared>& shared);
     // Starts the reads again where they stopped, unless paused or done; the lock is held.
     void restartReads();
+    // Has the system supply the pages of the text's room the next pieces go to.
+    void prepareAhead(PreviewText& text);
     PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected);
 
     std::shared_ptr<Shared> shared_;
