@@ -7,7 +7,6 @@
 #include "preview/WidenBreaks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -67,29 +66,41 @@ std::size_t PreviewLoad::readWholeBreaks(PreviewFile& file, char* at, std::size_
     return got;
 }
 
+// The text's memory is made here, before the text that takes it is emptied, so that the
+// beginning is read where it stays and the reading goes on at once, while the text's thread still
+// sets the beginning out.
 PreviewLoad PreviewLoad::open(const std::string& path, std::size_t firstBytes,
                               std::size_t wholeBytes) {
     auto shared = std::make_shared<Shared>(path);
     shared->file = std::make_unique<PreviewFile>(path);
     const std::size_t expected = shared->file->expectedSize();
     const std::size_t wanted = expected > 0 && expected <= wholeBytes ? expected : firstBytes;
-    FilePiece first;
-    first.bytes = std::make_unique_for_overwrite<char[]>(wanted);
-    first.capacity = wanted;
-    first.size = readWholeBreaks(*shared->file, first.bytes.get(), wanted, first.last);
+    shared->room = PreviewText::roomFor(shared->file->sizeLimit());
+    char* const at = static_cast<char*>(shared->room->data());
+    bool last = false;
+    const std::size_t got = readWholeBreaks(*shared->file, at, wanted, last);
+    PreviewLoad load(shared, got, last, expected);
     // Read to its end at once, the file is closed here: nothing is left for the drive to do.
-    if (first.last) {
+    if (last) {
         shared->file.reset();
+        shared->room.reset();
         shared->read = true;
+        return load;
     }
-    return PreviewLoad(std::move(shared), std::move(first), expected);
+    shared->written = got + countBreaks(at, got).added;
+    std::lock_guard held(shared->lock);
+    restartReads(shared);
+    return load;
 }
 
-PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected)
-    : shared_(std::move(shared)), first_(std::move(first)), expected_(expected) {}
+PreviewLoad::PreviewLoad(std::shared_ptr<Shared> shared, std::size_t firstSize, bool whole,
+                         std::size_t expected)
+    : shared_(std::move(shared)), room_(shared_->room), firstSize_(firstSize), whole_(whole),
+      expected_(expected) {}
 
 PreviewLoad::PreviewLoad(PreviewLoad&& other) noexcept
-    : shared_(std::move(other.shared_)), first_(std::move(other.first_)), ended_(other.ended_),
+    : shared_(std::move(other.shared_)), room_(std::move(other.room_)),
+      firstSize_(other.firstSize_), whole_(other.whole_), ended_(other.ended_),
       expected_(other.expected_), taken_(other.taken_), prepared_(other.prepared_) {}
 
 PreviewLoad::~PreviewLoad() {
@@ -108,31 +119,44 @@ PreviewLoad::~PreviewLoad() {
 }
 
 void PreviewLoad::begin(PreviewText& text, std::function<void()> wake) {
-    taken_ = first_.size;
-    if (first_.last) {
-        text.append(first_.view());
+    text.useRoom(std::move(room_));
+    text.appendWritten(firstSize_, true);
+    taken_ = firstSize_;
+    if (whole_) {
         text.finish();
         ended_ = true;
         return;
     }
-    // The room is made before the beginning goes in, so that nothing moves the text afterwards.
-    // Pages of it that stay unused are never touched and cost no memory.
-    shared_->room = text.roomAfter(shared_->file->sizeLimit());
-    std::memcpy(shared_->room->data(), first_.bytes.get(), first_.size);
-    text.appendWritten(first_.size, true);
-    first_ = {};
-    shared_->written = text.size();
-    shared_->wake = std::move(wake);
-    std::lock_guard held(shared_->lock);
-    restartReads();
+    bool anyRead = false;
+    {
+        std::lock_guard held(shared_->lock);
+        shared_->wake = wake;
+        anyRead = !shared_->ready.empty() || shared_->failure;
+    }
+    // Pieces read meanwhile are told of as any other.
+    if (anyRead)
+        wake();
 }
 
-void PreviewLoad::restartReads() {
-    if (shared_->reading || shared_->read || shared_->stopped || shared_->failure)
+void PreviewLoad::restartReads(const std::shared_ptr<Shared>& shared) {
+    if (shared->reading || shared->read || shared->stopped || shared->failure)
         return;
-    shared_->reading = true;
+    shared->reading = true;
     host::startOnDrive(
-        shared_->drive, [shared = shared_] { readOn(shared); }, shared_->wake);
+        shared->drive, [shared] { readOn(shared); }, wakeOf(shared));
+}
+
+// Whoever takes the load in is told once begin has said who that is.
+std::function<void()> PreviewLoad::wakeOf(const std::shared_ptr<Shared>& shared) {
+    return [shared] {
+        std::function<void()> wake;
+        {
+            std::lock_guard held(shared->lock);
+            wake = shared->wake;
+        }
+        if (wake)
+            wake();
+    };
 }
 
 void PreviewLoad::pause() {
@@ -143,7 +167,7 @@ void PreviewLoad::pause() {
 void PreviewLoad::resume() {
     std::lock_guard held(shared_->lock);
     shared_->stopped = false;
-    restartReads();
+    restartReads(shared_);
 }
 
 void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
@@ -185,7 +209,7 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
     }
     if (more)
         host::startOnDrive(
-            shared->drive, [shared] { readOn(shared); }, shared->wake);
+            shared->drive, [shared] { readOn(shared); }, wakeOf(shared));
 }
 
 bool PreviewLoad::pieceReady() const {
@@ -205,7 +229,7 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
             piece = shared_->ready.front();
             shared_->ready.pop_front();
             // The reads stopped with enough pieces waiting: they go on.
-            restartReads();
+            restartReads(shared_);
         }
         text.appendWritten(piece.rawBytes, piece.breaks);
         taken_ += piece.rawBytes;

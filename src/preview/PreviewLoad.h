@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace qf::host {
+class PageMemory;
+}
+
 namespace qf::preview {
 
 class PreviewText;
@@ -34,10 +38,10 @@ public:
     // drive's thread.
     ~PreviewLoad();
 
-    // Puts the beginning into text, which must be empty, with room for the whole file, and
-    // starts reading the rest unless that was all. wake is called on the drive's thread each
-    // time a piece has been read or the reading has failed; it must not block. Raises
-    // std::bad_alloc.
+    // Puts the beginning into text, which must be empty, with room for the whole file; the rest
+    // is read on meanwhile, from open on. wake is called on the drive's thread each time a piece
+    // has been read or the reading has failed, and here when that happened before; it must not
+    // block. Raises std::bad_alloc.
     void begin(PreviewText& text, std::function<void()> wake);
     // Adds what has been read to text until deadline or until nothing read is left; returns
     // true once the whole file is in it and the text finished. Raises what the reading raised.
@@ -70,14 +74,20 @@ private:
     // The drive call that reads a piece and, unless enough are waiting, starts the next.
     static void readOn(const std::shared_ptr<Shared>& shared);
     // Starts the reads again where they stopped, unless paused or done; the lock is held.
-    void restartReads();
+    static void restartReads(const std::shared_ptr<Shared>& shared);
+    // What a read calls once it has ended.
+    static std::function<void()> wakeOf(const std::shared_ptr<Shared>& shared);
     // Has the system supply the pages of the text's room the next pieces go to.
     void prepareAhead(PreviewText& text);
-    PreviewLoad(std::shared_ptr<Shared> shared, FilePiece first, std::size_t expected);
+    PreviewLoad(std::shared_ptr<Shared> shared, std::size_t firstSize, bool whole,
+                std::size_t expected);
 
     std::shared_ptr<Shared> shared_;
-    // The beginning read by open, until begin puts it into the text.
-    FilePiece first_;
+    // The text's memory, with the beginning read by open at its start, until begin hands it
+    // to the text; and whether the beginning was the whole file.
+    std::shared_ptr<host::PageMemory> room_;
+    std::size_t firstSize_ = 0;
+    bool whole_ = false;
     bool ended_ = false;
     std::size_t expected_ = 0;
     std::size_t taken_ = 0;

@@ -49,10 +49,15 @@ void PreviewText::makeRoom(std::size_t bytes) {
         memory_->reserve(std::max(bytes, memory_->capacity() + memory_->capacity() / 2));
 }
 
-std::shared_ptr<host::PageMemory> PreviewText::roomAfter(std::size_t rawBytes) {
-    // Each raw byte becomes two at most, a lone line break.
-    makeRoom(size_ + 2 * rawBytes);
-    return memory_;
+std::shared_ptr<host::PageMemory> PreviewText::roomFor(std::size_t rawBytes) {
+    auto room = std::make_shared<host::PageMemory>();
+    // Each raw byte becomes two at most, a lone line break; a CR that waits is one more.
+    room->reserve(2 * (rawBytes + 1));
+    return room;
+}
+
+void PreviewText::useRoom(std::shared_ptr<host::PageMemory> room) {
+    memory_ = std::move(room);
 }
 
 void PreviewText::append(std::string_view raw) {

@@ -28,11 +28,14 @@ public:
     // Adds raw bytes at the end, the next piece of a file. A CR that ends them waits for the
     // next piece, which tells whether it is a lone CR. Raises std::bad_alloc.
     void append(std::string_view raw);
-    // Room after the text for rawBytes more raw bytes and what their line breaks add, where it
-    // stays while the text grows into it. Another thread may fill it meanwhile (widenInPlace), so
-    // the memory lives on while the returned handle is held, after the text has let it go too.
+    // Memory for a text of up to rawBytes raw bytes and what their line breaks add, made apart
+    // from any text, so that another thread can read bytes into it before a text takes it.
     // Raises std::bad_alloc.
-    std::shared_ptr<host::PageMemory> roomAfter(std::size_t rawBytes);
+    static std::shared_ptr<host::PageMemory> roomFor(std::size_t rawBytes);
+    // Takes room made by roomFor as its memory, where it stays while the text grows into it;
+    // the text must be empty. Another thread may go on filling it meanwhile (widenInPlace), so
+    // the memory lives on while that thread holds it, after the text has let it go too.
+    void useRoom(std::shared_ptr<host::PageMemory> room);
     // Adds rawBytes raw bytes that were written into that room, right after the text, for which
     // no CR waits: as append, without their copy, except that a CR that ends them is a lone
     // line break (the bytes after them do not begin with an LF). anyBreak: whether they hold a

@@ -1,7 +1,8 @@
 // The mount table is kept between drive calls; a mount that comes or goes while the program runs
 // must still be seen at the next call, or work for a new drive would queue behind a hung one.
-#include "host/Drives.h"
 #include "host/MountTable.h"
+
+#include "host/Drives.h"
 #include "support/FuseDrive.h"
 #include "support/TempDir.h"
 
