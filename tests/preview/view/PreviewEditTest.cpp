@@ -285,6 +285,29 @@ TEST_F(PreviewEditTest, LongLineScrollsToItsLastCharacter) {
     EXPECT_TRUE(inkSeen) << "the end of the line is drawn";
 }
 
+// The sideways range of a file small enough to be measured whole is its widest line's, even
+// when that line has fewer characters than lines before it: wide letters, or TABs.
+TEST_F(PreviewEditTest, ASmallFileScrollsSidewaysToItsWidestLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string widest;
+    };
+    const Case cases[] = {
+        {"wide letters", std::string(60, 'i') + "\n" + std::string(30, 'l'), std::string(40, 'W')},
+        {"TABs", std::string(40, 'm') + "\r\n" + std::string(20, 'a'), std::string(12, '\t') + "x"},
+    };
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    for (const Case& c : cases) {
+        preview(c.widest);
+        const int alone = edit.horizontalScrollBar()->maximum();
+        ASSERT_GT(alone, 0) << c.name;
+        preview(c.before + "\n" + c.widest);
+        EXPECT_EQ(edit.horizontalScrollBar()->maximum(), alone) << c.name;
+    }
+}
+
 // The command returns with the file's first screen loaded and the rest still to come; in the
 // end the pane holds the same text, line breaks and blue stretches as if it had all been loaded
 // at once, still at its start with nothing selected.
