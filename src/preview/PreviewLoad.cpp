@@ -183,7 +183,12 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
     try {
         char* const at = static_cast<char*>(shared->room->data()) + shared->written;
         piece.rawBytes = readWholeBreaks(*shared->file, at, kReadPiece, piece.last);
-        if (!piece.last) {
+        if (piece.last || textThreadBehind(*shared)) {
+            const Widened widened = widenInPlace(at, piece.rawBytes, true, piece.starts);
+            piece.widened = true;
+            piece.widenedSize = widened.size;
+            shared->written += widened.size;
+        } else {
             const BreakCount count = countBreaks(at, piece.rawBytes);
             shared->written += piece.rawBytes + count.added;
             piece.breaks = count.lines > 0;
@@ -202,7 +207,7 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
         if (failure)
             shared->failure = failure;
         else
-            shared->ready.push_back(piece);
+            shared->ready.push_back(std::move(piece));
         shared->read = last;
         more = !last && !shared->stopped && shared->ready.size() < kReadAhead;
         shared->reading = more;
@@ -210,6 +215,14 @@ void PreviewLoad::readOn(const std::shared_ptr<Shared>& shared) {
     if (more)
         host::startOnDrive(
             shared->drive, [shared] { readOn(shared); }, wakeOf(shared));
+}
+
+// A piece waits to be taken in: the text's thread would come to the next one only after it, when
+// the bytes have left this processor's cache. That thread has no more to do for a piece widened
+// here than to add its lines, and nothing is left for it once the last piece has been read.
+bool PreviewLoad::textThreadBehind(Shared& shared) {
+    std::lock_guard held(shared.lock);
+    return !shared.ready.empty();
 }
 
 bool PreviewLoad::pieceReady() const {
@@ -226,12 +239,15 @@ bool PreviewLoad::takeIn(PreviewText& text, std::chrono::steady_clock::time_poin
                 std::rethrow_exception(shared_->failure);
             if (shared_->ready.empty())
                 return false;
-            piece = shared_->ready.front();
+            piece = std::move(shared_->ready.front());
             shared_->ready.pop_front();
             // The reads stopped with enough pieces waiting: they go on.
             restartReads(shared_);
         }
-        text.appendWritten(piece.rawBytes, piece.breaks);
+        if (piece.widened)
+            text.appendWidened(piece.widenedSize, piece.starts);
+        else
+            text.appendWritten(piece.rawBytes, piece.breaks);
         taken_ += piece.rawBytes;
         if (piece.last) {
             text.finish();

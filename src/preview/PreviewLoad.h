@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qf::host {
 class PageMemory;
@@ -68,9 +70,15 @@ private:
         // It holds a line break, and needs widening.
         bool breaks = true;
         bool last = false;
+        // Widened on the drive's thread already: what it became, and where its lines start.
+        bool widened = false;
+        std::size_t widenedSize = 0;
+        std::vector<std::uint32_t> starts;
     };
     // Reads up to bytes to at, ending before a CR whose line break the next byte decides.
     static std::size_t readWholeBreaks(PreviewFile& file, char* at, std::size_t bytes, bool& last);
+    // Whether the next piece is widened on the drive's thread.
+    static bool textThreadBehind(Shared& shared);
     // The drive call that reads a piece and, unless enough are waiting, starts the next.
     static void readOn(const std::shared_ptr<Shared>& shared);
     // Starts the reads again where they stopped, unless paused or done; the lock is held.

@@ -105,6 +105,10 @@ void PreviewText::takeWritten(std::size_t rawBytes, bool atEnd) {
     std::vector<std::uint32_t> starts;
     const Widened widened =
         widenInPlace(bytes() + size_, rawBytes + (crWaits_ ? 1 : 0), atEnd, starts);
+    takeWidened(widened, starts);
+}
+
+void PreviewText::takeWidened(Widened widened, const std::vector<std::uint32_t>& starts) {
     std::size_t lastStart = lineStarts_[lineStarts_.size() - 1];
     for (const std::uint32_t start : starts) {
         const std::size_t at = size_ + start;
@@ -114,6 +118,10 @@ void PreviewText::takeWritten(std::size_t rawBytes, bool atEnd) {
     }
     size_ += widened.size;
     crWaits_ = widened.crHeld;
+}
+
+void PreviewText::appendWidened(std::size_t size, const std::vector<std::uint32_t>& starts) {
+    takeWidened({size, false}, starts);
 }
 
 std::size_t PreviewText::lineEnd(std::size_t line) const {

@@ -2,11 +2,13 @@
 
 #include "host/PageMemory.h"
 #include "preview/LineStarts.h"
+#include "preview/WidenBreaks.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace qf::preview {
 
@@ -41,6 +43,9 @@ public:
     // line break (the bytes after them do not begin with an LF). anyBreak: whether they hold a
     // CR or an LF; bytes without one only lengthen the last line.
     void appendWritten(std::size_t rawBytes, bool anyBreak);
+    // The same for bytes another thread has widened in place already (widenInPlace, at their
+    // end), with the line starts it found: size bytes of text right after this one.
+    void appendWidened(std::size_t size, const std::vector<std::uint32_t>& starts);
     // Has the system supply the pages of the room between begin and end (counted from the
     // text's start) now, so that a write there later, on another thread, does not wait for them.
     void prepareRoom(std::size_t begin, std::size_t end);
@@ -73,6 +78,8 @@ private:
     void take(std::string_view raw, bool atEnd);
     // The same for rawBytes raw bytes that stand there already.
     void takeWritten(std::size_t rawBytes, bool atEnd);
+    // Adds what widenInPlace made of the bytes after the text.
+    void takeWidened(Widened widened, const std::vector<std::uint32_t>& starts);
 
     std::shared_ptr<host::PageMemory> memory_;
     std::size_t size_ = 0;

@@ -1,5 +1,6 @@
 #include "preview/PreviewLoad.h"
 
+#include "host/DriveCalls.h"
 #include "preview/PreviewText.h"
 #include "support/HungDrive.h"
 #include "support/TempDir.h"
@@ -45,13 +46,19 @@ private:
     int seen_ = 0;
 };
 
-PreviewText loadThroughTheDrive(const std::string& path) {
+// When the pieces are taken in: as they come, or once every piece has been read, so that the
+// reading finds them waiting and widens them itself.
+enum class Taking { AsTheyCome, AfterTheReading };
+
+PreviewText loadThroughTheDrive(const std::string& path, Taking taking = Taking::AsTheyCome) {
     PreviewLoad load = PreviewLoad::open(path, 64 * 1024, 0);
     PreviewText text;
     const auto wakes = std::make_shared<Wakes>();
     load.begin(text, wakes->wake());
     if (load.ended())
         return text;
+    while (taking == Taking::AfterTheReading && qf::host::driveWorkOutstanding())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Taken in piece by piece, as the pane's steps do when their time is short.
     while (!load.takeIn(text, std::chrono::steady_clock::time_point{})) {
         if (!load.pieceReady())
@@ -102,12 +109,17 @@ class EveryKindOfFile : public PreviewLoadTest, public ::testing::WithParamInter
 
 } // namespace
 
-// However a file's bytes fall into pieces, the text is the one the whole file makes.
+// However a file's bytes fall into pieces, and whichever thread widens them, the text is the one
+// the whole file makes.
 TEST_P(EveryKindOfFile, LoadsAsTheWholeFileReadAtOnce) {
     writeFile("f", GetParam().raw);
-    const PreviewText text = loadThroughTheDrive(path("f"));
-    EXPECT_TRUE(text.text() == PreviewText::fromBytes(GetParam().raw).text());
-    EXPECT_EQ(text.lineCount(), PreviewText::fromBytes(GetParam().raw).lineCount());
+    const PreviewText whole = PreviewText::fromBytes(GetParam().raw);
+    for (const Taking taking : {Taking::AsTheyCome, Taking::AfterTheReading}) {
+        const PreviewText text = loadThroughTheDrive(path("f"), taking);
+        EXPECT_TRUE(text.text() == whole.text()) << static_cast<int>(taking);
+        EXPECT_EQ(text.lineCount(), whole.lineCount()) << static_cast<int>(taking);
+        EXPECT_EQ(text.longestLineLength(), whole.longestLineLength()) << static_cast<int>(taking);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindOfFile,
