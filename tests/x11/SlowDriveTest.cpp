@@ -23,6 +23,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -816,3 +818,131 @@ TEST_F(SlowDrive, OnASlowDriveAPreviewLoadsWhileTheWindowAnswersAndEscKeepsWhatI
 }
 
 } // namespace
+
+// New's save dialog showing a folder of a drive that hangs: a double click on a folder in its
+// list and a click on its Parent button each wait for the drive while the window answers, Esc
+// leaves the dialog on the folder it showed, and once the drive answers each goes where it leads.
+TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(pickAnsweringDrive());
+    const QString top = QString::fromStdString(drivePath());
+    const QString base = top + "/base";
+
+    // Every wait of a step is given up with Esc once the drive holds its call; the first shows
+    // whether the window answered meanwhile.
+    DuringTheWait seen;
+    bool escaping = false;
+    QTimer escaper;
+    escaper.setInterval(20);
+    QObject::connect(&escaper, &QTimer::timeout, [&] {
+        if (!qf::platform::waitingForDrive() || !drive_->holding("all")) {
+            escaping = false;
+            return;
+        }
+        if (escaping)
+            return;
+        escaping = true;
+        if (seen.reached)
+            escape();
+        else
+            answerThenEscape(seen)();
+    });
+    // Runs input with the drive hung past the kernel's one-second memory of names and
+    // attributes, Esc given to each wait, until no handler waits any more.
+    const auto givenUp = [&](const std::function<void()>& input) {
+        seen = {};
+        drive_->hang({"all"});
+        QTest::qWait(1100);
+        escaper.start();
+        input();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return seen.reached && !qf::platform::waitingForDrive() &&
+                       !QTest::qWaitFor([] { return qf::platform::waitingForDrive(); },
+                                        QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            },
+            kLiveness));
+        escaper.stop();
+        escaped();
+        EXPECT_TRUE(seen.answered) << "the window did not answer while the drive held it";
+        EXPECT_TRUE(seen.hourglass);
+        drive_->release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !qf::host::driveWorkOutstanding(); }, kLiveness));
+    };
+
+    std::vector<QString> shown; // the dialog's folder after each step
+    bool handled = false;
+    qf::test::handlingModals(
+        [&] {
+            QWidget* button = SDIAppForm->ToolButton9;
+            ASSERT_TRUE(pointAt(
+                button, [button] { return button->rect().center(); },
+                [button] { return button->underMouse(); }));
+            clickWhereThePointerIs();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return handled && !QApplication::activeModalWidget() &&
+                           !qf::platform::waitingForDrive();
+                },
+                4 * kLiveness));
+        },
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            handled = true;
+            const QPointer<QFileDialog> alive = dialog;
+            const auto folder = [dialog] { return dialog->directory().absolutePath(); };
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return qf::test::activeX11Window() == qf::test::x11Id(dialog); }, 10000));
+            auto* view = dialog->findChild<QAbstractItemView*>(
+                dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+            auto* files = qobject_cast<QFileSystemModel*>(view->model());
+            ASSERT_TRUE(files);
+            const auto doubleClick = [&](const QString& path) {
+                const auto entry = [&] { return view->visualRect(files->index(path)); };
+                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
+                QWidget* area = view->viewport();
+                ASSERT_TRUE(pointAt(
+                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
+                clickWhereThePointerIs();
+                clickWhereThePointerIs();
+            };
+            const auto clickParent = [&] {
+                auto* parent = dialog->findChild<QAbstractButton*>("toParentButton");
+                ASSERT_TRUE(parent);
+                ASSERT_TRUE(pointAt(
+                    parent, [parent] { return parent->rect().center(); },
+                    [parent] { return parent->underMouse(); }));
+                clickWhereThePointerIs();
+            };
+            const auto arrivedAt = [&](const QString& expected) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return !qf::platform::waitingForDrive() && folder() == expected; },
+                    kLiveness));
+            };
+            ASSERT_EQ(folder(), top);
+
+            givenUp([&] { doubleClick(base); });
+            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
+            shown.push_back(folder());
+            doubleClick(base);
+            arrivedAt(base);
+            shown.push_back(folder());
+
+            givenUp(clickParent);
+            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
+            shown.push_back(folder());
+            clickParent();
+            arrivedAt(top);
+            shown.push_back(folder());
+
+            qf::test::fakeKey(kEscape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 10000));
+        });
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(shown, (std::vector<QString>{top, base, base, top}));
+    EXPECT_EQ(extraEscapes_, 0) << "a step went on waiting after Esc";
+    EXPECT_FALSE(rescued_);
+}

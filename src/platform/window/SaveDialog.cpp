@@ -39,10 +39,13 @@ std::string SaveDialog::startFolder() const {
 SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool SaveDialog::execute(OnExistingFile existing) {
-    // Qt's dialog looks at the folder it opens in on the window's thread: a drive that does not
-    // answer is waited for here first, where the window answers and Esc gives the command up.
-    if (const std::string folder = startFolder(); !folder.empty())
-        static_cast<void>(waitForDrive(folder, [folder] { return host::directoryExists(folder); }));
+    // Qt's dialog looks at the folder it opens in on the window's thread, and before that at the
+    // one a file dialog showed last: a drive that does not answer is waited for here first, where
+    // the window answers and Esc gives the command up.
+    for (const std::string& folder : {shownLast_, startFolder()})
+        if (!folder.empty())
+            static_cast<void>(
+                waitForDrive(folder, [folder] { return host::directoryExists(folder); }));
     // Qt's own dialog rather than the desktop's: it behaves the same everywhere and a test can
     // drive it.
     TypedNameDialog dialog(owner_, existing);
@@ -51,7 +54,9 @@ bool SaveDialog::execute(OnExistingFile existing) {
     dialog.selectNameFilter(filters().at(filterIndex_ - 1));
     if (!fileName_.empty())
         dialog.selectFile(toDisplay(fileName_));
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
+    const int result = dialog.exec();
+    shownLast_ = fromTyped(dialog.directory().absolutePath());
+    if (result != QDialog::Accepted || dialog.chosen().isEmpty())
         return false;
     const std::string chosen = fromTyped(dialog.chosen());
     if (chosen.size() > maxPathLength)
