@@ -827,10 +827,12 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
     const QString top = QString::fromStdString(drivePath());
     const QString base = top + "/base";
 
-    // Every wait of a step is given up with Esc once the drive holds its call; the first shows
-    // whether the window answered meanwhile.
+    // Every wait of a step is given up with Esc once the drive holds its call, and so is each
+    // wait that follows one given up (a click held meanwhile is a command of its own) once the
+    // status bar names it; the first shows whether the window answered meanwhile.
     DuringTheWait seen;
     bool escaping = false;
+    bool taken = false;
     QTimer escaper;
     escaper.setInterval(20);
     QObject::connect(&escaper, &QTimer::timeout, [&] {
@@ -838,9 +840,12 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             escaping = false;
             return;
         }
-        if (escaping)
+        const QString status = statusText();
+        taken = taken || status.startsWith("Cancelled waiting for ");
+        if (escaping && !(taken && status.startsWith("Waiting for ")))
             return;
         escaping = true;
+        taken = false;
         if (seen.reached)
             escape();
         else
@@ -920,7 +925,8 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             const auto arrivedAt = [&](const QString& expected) {
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return !qf::platform::waitingForDrive() && folder() == expected; },
-                    kLiveness));
+                    kLiveness))
+                    << folder().toStdString();
             };
             ASSERT_EQ(folder(), top);
 

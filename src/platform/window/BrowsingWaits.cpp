@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace qf::platform {
@@ -56,6 +58,13 @@ constexpr const char* kCurrentSlot = "_q_currentChanged(QModelIndex)";
 constexpr const char* kSelectedSlot = "_q_selectionChanged()";
 constexpr const char* kNameChangedSlot = "_q_updateOkButton()";
 
+// How often steps held behind another's wait look again whether it has ended.
+constexpr int kRetryMs = 20;
+
+QString pathOf(const QModelIndex& entry) {
+    return entry.data(QFileSystemModel::FilePathRole).toString();
+}
+
 QMetaMethod signalOf(QObject* sender, const char* signature) {
     if (!sender)
         return {};
@@ -81,8 +90,10 @@ BrowsingWaits::BrowsingWaits(QFileDialog& dialog, QLineEdit* nameField,
         if (!current_.isValid() && !selected_.isValid())
             watchSelection(view->selectionModel(), name);
         connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-            if (answered(index.data(QFileSystemModel::FilePathRole).toString()))
-                run(enter_, Q_ARG(QModelIndex, index));
+            afterThisEvent([this, entry = QPersistentModelIndex(index)] {
+                if (entry.isValid() && answered(pathOf(entry)))
+                    run(enter_, Q_ARG(QModelIndex, QModelIndex(entry)));
+            });
         });
         // Qt's own keys for Parent (Backspace) and Back (Alt+Left).
         view->installEventFilter(this);
@@ -166,19 +177,41 @@ void BrowsingWaits::watchSelection(QItemSelectionModel* selection, const char* p
     if (current_.isValid())
         connect(selection, &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& index) {
-                    if (answered(index.data(QFileSystemModel::FilePathRole).toString()))
-                        run(current_, Q_ARG(QModelIndex, index));
+                    afterThisEvent([this, entry = QPersistentModelIndex(index)] {
+                        if (answered(pathOf(entry)))
+                            run(current_, Q_ARG(QModelIndex, QModelIndex(entry)));
+                    });
                 });
     selected_ = takeOver(selection, QMetaMethod::fromSignal(&QItemSelectionModel::selectionChanged),
                          kSelectedSlot, part);
     if (selected_.isValid())
         connect(selection, &QItemSelectionModel::selectionChanged, this, [this, selection] {
-            const QModelIndexList rows = selection->selectedRows();
-            if (answered(rows.isEmpty()
-                             ? QString()
-                             : rows.front().data(QFileSystemModel::FilePathRole).toString()))
-                run(selected_);
+            afterThisEvent([this, selection = QPointer<QItemSelectionModel>(selection)] {
+                const QModelIndexList rows =
+                    selection ? selection->selectedRows() : QModelIndexList();
+                if (answered(rows.isEmpty() ? QString() : pathOf(rows.front())))
+                    run(selected_);
+            });
         });
+}
+
+void BrowsingWaits::afterThisEvent(std::function<void()> step) {
+    pending_.push_back(std::move(step));
+    QMetaObject::invokeMethod(this, &BrowsingWaits::runPending, Qt::QueuedConnection);
+}
+
+// One step at a time: a step that waits runs the event loop, where the next would otherwise
+// start a wait inside its wait.
+void BrowsingWaits::runPending() {
+    if (waitingForDrive()) {
+        QTimer::singleShot(kRetryMs, this, &BrowsingWaits::runPending);
+        return;
+    }
+    while (!pending_.empty()) {
+        const std::function<void()> step = std::move(pending_.front());
+        pending_.pop_front();
+        step();
+    }
 }
 
 QMetaMethod BrowsingWaits::takeOver(QObject* sender, const QMetaMethod& signal, const char* slot,

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 
 class QFileDialog;
@@ -54,6 +55,10 @@ private:
     QMetaMethod takeOver(QObject* sender, const QMetaMethod& signal, const char* slot,
                          const char* part);
     void watchSelection(QItemSelectionModel* selection, const char* part);
+    // Runs step once the event being handled has ended, outside Qt's handling of a click, and
+    // after the steps before it: a wait inside a press left the views deaf to the double click.
+    void afterThisEvent(std::function<void()> step);
+    void runPending();
     // Whether folder's drive has answered for it, looked up on the drive's thread; false when
     // the user gave the wait up.
     bool answered(const QString& folder);
@@ -70,6 +75,7 @@ private:
         nameChanged_;
     // The folders shown, in order, as Back and Forward go through them: where each leads.
     QStringList shown_;
+    std::deque<std::function<void()>> pending_;
     qsizetype at_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/window/BrowsingWaits.h"
 #include "platform/window/DriveWait.h"
+#include "platform/window/NamedFileKinds.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -39,6 +40,10 @@ TypedNameDialog::TypedNameDialog(QWidget* owner, OnExistingFile existing,
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // Shared by every dialog and kept to the end, as the listing's thread may still ask it while
+    // a dialog goes.
+    static NamedFileKinds kinds;
+    setIconProvider(&kinds);
 
     // Without the field there is nothing to cut the slot off from, nor a completion list.
     nameField_ = findChild<QLineEdit*>(QLatin1String(parts.nameField));
