@@ -820,8 +820,9 @@ TEST_F(SlowDrive, OnASlowDriveAPreviewLoadsWhileTheWindowAnswersAndEscKeepsWhatI
 } // namespace
 
 // New's save dialog showing a folder of a drive that hangs: a double click on a folder in its
-// list and a click on its Parent button each wait for the drive while the window answers, Esc
-// leaves the dialog on the folder it showed, and once the drive answers each goes where it leads.
+// list, its Parent button and its Back button each wait for the drive while the window answers,
+// Esc leaves the dialog on the folder it showed, and once the drive answers each goes where it
+// leads.
 TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
     ASSERT_NO_FATAL_FAILURE(pickAnsweringDrive());
     const QString top = QString::fromStdString(drivePath());
@@ -914,14 +915,16 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 clickWhereThePointerIs();
                 clickWhereThePointerIs();
             };
-            const auto clickParent = [&] {
-                auto* parent = dialog->findChild<QAbstractButton*>("toParentButton");
-                ASSERT_TRUE(parent);
+            const auto clickButton = [&](const char* name) {
+                auto* button = dialog->findChild<QAbstractButton*>(name);
+                ASSERT_TRUE(button);
                 ASSERT_TRUE(pointAt(
-                    parent, [parent] { return parent->rect().center(); },
-                    [parent] { return parent->underMouse(); }));
+                    button, [button] { return button->rect().center(); },
+                    [button] { return button->underMouse(); }));
                 clickWhereThePointerIs();
             };
+            const auto clickParent = [&] { clickButton("toParentButton"); };
+            const auto clickBack = [&] { clickButton("backButton"); };
             const auto arrivedAt = [&](const QString& expected) {
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return !qf::platform::waitingForDrive() && folder() == expected; },
@@ -944,11 +947,19 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             arrivedAt(top);
             shown.push_back(folder());
 
+            // Back leads where the dialog was before: base.
+            givenUp(clickBack);
+            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
+            shown.push_back(folder());
+            clickBack();
+            arrivedAt(base);
+            shown.push_back(folder());
+
             qf::test::fakeKey(kEscape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 10000));
         });
     EXPECT_TRUE(handled);
-    EXPECT_EQ(shown, (std::vector<QString>{top, base, base, top}));
+    EXPECT_EQ(shown, (std::vector<QString>{top, base, base, top, top, base}));
     EXPECT_EQ(extraEscapes_, 0) << "a step went on waiting after Esc";
     EXPECT_FALSE(rescued_);
 }

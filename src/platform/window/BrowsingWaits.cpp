@@ -104,9 +104,12 @@ BrowsingWaits::BrowsingWaits(QFileDialog& dialog, QLineEdit* nameField,
         takeOver(lookIn, QMetaMethod::fromSignal(&QComboBox::textActivated), kLookInSlot, kLookIn);
     if (lookIn_.isValid()) {
         // Its entries show the folders' paths; "Computer" is none.
-        connect(lookIn, &QComboBox::textActivated, this, [this](const QString& text) {
+        connect(lookIn, &QComboBox::textActivated, this, [this, lookIn](const QString& text) {
             if (answered(text))
                 run(lookIn_, Q_ARG(QString, text));
+            else
+                // The box shows the entry picked; its first is the folder still shown.
+                lookIn->setCurrentIndex(0);
         });
         lookIn->installEventFilter(this);
     }
