@@ -933,27 +933,27 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             };
             ASSERT_EQ(folder(), top);
 
-            givenUp([&] { doubleClick(base); });
-            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
-            shown.push_back(folder());
-            doubleClick(base);
-            arrivedAt(base);
-            shown.push_back(folder());
-
-            givenUp(clickParent);
-            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
-            shown.push_back(folder());
-            clickParent();
-            arrivedAt(top);
-            shown.push_back(folder());
-
-            // Back leads where the dialog was before: base.
-            givenUp(clickBack);
-            ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
-            shown.push_back(folder());
-            clickBack();
-            arrivedAt(base);
-            shown.push_back(folder());
+            // Each step given up on the hung drive, then taken once it answers. Back leads where
+            // the dialog was before Parent.
+            struct Step {
+                const char* name;
+                std::function<void()> input;
+                QString leadsTo;
+            };
+            const std::vector<Step> steps = {
+                {"double click on base", [&] { doubleClick(base); }, base},
+                {"Parent", clickParent, top},
+                {"Back", clickBack, base},
+            };
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                givenUp(step.input);
+                ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
+                shown.push_back(folder());
+                step.input();
+                arrivedAt(step.leadsTo);
+                shown.push_back(folder());
+            }
 
             qf::test::fakeKey(kEscape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 10000));
