@@ -822,7 +822,7 @@ TEST_F(SlowDrive, OnASlowDriveAPreviewLoadsWhileTheWindowAnswersAndEscKeepsWhatI
 // New's save dialog showing a folder of a drive that hangs: a double click on a folder in its
 // list, its Parent button and its Back button each wait for the drive while the window answers,
 // Esc leaves the dialog on the folder it showed, and once the drive answers each goes where it
-// leads.
+// leads. Closed while Qt's listing of its folder hangs, the dialog goes with the window answering.
 TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
     ASSERT_NO_FATAL_FAILURE(pickAnsweringDrive());
     const QString top = QString::fromStdString(drivePath());
@@ -906,7 +906,23 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
             auto* files = qobject_cast<QFileSystemModel*>(view->model());
             ASSERT_TRUE(files);
+            // The entries of the folder shown, in the order the list shows them.
+            const auto listed = [&] {
+                QStringList names;
+                const QModelIndex shownNow = files->index(folder());
+                for (int row = 0; row < files->rowCount(shownNow); ++row)
+                    names << files->index(row, 0, shownNow).data().toString();
+                return names;
+            };
+            // Once the folder is read to its end and sorted, so that no entry moves under the
+            // pointer between the clicks.
             const auto doubleClick = [&](const QString& path) {
+                const QStringList whole =
+                    folder() == top ? QStringList{"base", "config", "ClientPrefs.cs", "console.cs"}
+                                    : QStringList{"missions", "skins", "autoexec.cs", "Editor.cs",
+                                                  "serverDefaults.cs"};
+                ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == whole; }, kLiveness))
+                    << listed().join(' ').toStdString();
                 const auto entry = [&] { return view->visualRect(files->index(path)); };
                 ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
                 QWidget* area = view->viewport();
@@ -955,9 +971,21 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 shown.push_back(folder());
             }
 
+            // The folder shown as the dialog goes cannot be listed: Qt's listing of it hangs, and
+            // the dialog goes all the same, the window answering.
+            drive_->hang({"readdir"});
+            doubleClick(base + "/skins");
+            arrivedAt(base + "/skins");
+            seen = {};
+            escaper.start();
             qf::test::fakeKey(kEscape);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 10000));
         });
+    escaper.stop();
+    escaped();
+    EXPECT_TRUE(seen.reached) << "the dialog went without waiting for its folder";
+    EXPECT_TRUE(seen.answered) << "the window did not answer while the dialog went";
+    drive_->release();
     EXPECT_TRUE(handled);
     EXPECT_EQ(shown, (std::vector<QString>{top, base, base, top, top, base}));
     EXPECT_EQ(extraEscapes_, 0) << "a step went on waiting after Esc";
