@@ -966,6 +966,8 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 givenUp(step.input);
                 ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
                 shown.push_back(folder());
+                // A click of the user's next try is not taken for one of the clicks before.
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
                 step.input();
                 arrivedAt(step.leadsTo);
                 shown.push_back(folder());
