@@ -23,6 +23,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -816,3 +818,178 @@ TEST_F(SlowDrive, OnASlowDriveAPreviewLoadsWhileTheWindowAnswersAndEscKeepsWhatI
 }
 
 } // namespace
+
+// New's save dialog showing a folder of a drive that hangs: a double click on a folder in its
+// list, its Parent button and its Back button each wait for the drive while the window answers,
+// Esc leaves the dialog on the folder it showed, and once the drive answers each goes where it
+// leads. Closed while Qt's listing of its folder hangs, the dialog goes with the window answering.
+TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(pickAnsweringDrive());
+    const QString top = QString::fromStdString(drivePath());
+    const QString base = top + "/base";
+
+    // Every wait of a step is given up with Esc once the drive holds its call, and so is each
+    // wait that follows one given up (a click held meanwhile is a command of its own) once the
+    // status bar names it; the first shows whether the window answered meanwhile.
+    DuringTheWait seen;
+    bool escaping = false;
+    bool taken = false;
+    QTimer escaper;
+    escaper.setInterval(20);
+    QObject::connect(&escaper, &QTimer::timeout, [&] {
+        if (!qf::platform::waitingForDrive() || !drive_->holding("all")) {
+            escaping = false;
+            return;
+        }
+        const QString status = statusText();
+        taken = taken || status.startsWith("Cancelled waiting for ");
+        if (escaping && !(taken && status.startsWith("Waiting for ")))
+            return;
+        escaping = true;
+        taken = false;
+        if (seen.reached)
+            escape();
+        else
+            answerThenEscape(seen)();
+    });
+    // Runs input with the drive hung past the kernel's one-second memory of names and
+    // attributes, Esc given to each wait, until no handler waits any more.
+    const auto givenUp = [&](const std::function<void()>& input) {
+        seen = {};
+        drive_->hang({"all"});
+        QTest::qWait(1100);
+        escaper.start();
+        input();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return seen.reached && !qf::platform::waitingForDrive() &&
+                       !QTest::qWaitFor([] { return qf::platform::waitingForDrive(); },
+                                        QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            },
+            kLiveness));
+        escaper.stop();
+        escaped();
+        EXPECT_TRUE(seen.answered) << "the window did not answer while the drive held it";
+        EXPECT_TRUE(seen.hourglass);
+        drive_->release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !qf::host::driveWorkOutstanding(); }, kLiveness));
+    };
+
+    std::vector<QString> shown; // the dialog's folder after each step
+    bool handled = false;
+    qf::test::handlingModals(
+        [&] {
+            QWidget* button = SDIAppForm->ToolButton9;
+            ASSERT_TRUE(pointAt(
+                button, [button] { return button->rect().center(); },
+                [button] { return button->underMouse(); }));
+            clickWhereThePointerIs();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return handled && !QApplication::activeModalWidget() &&
+                           !qf::platform::waitingForDrive();
+                },
+                4 * kLiveness));
+        },
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            handled = true;
+            const QPointer<QFileDialog> alive = dialog;
+            const auto folder = [dialog] { return dialog->directory().absolutePath(); };
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return qf::test::activeX11Window() == qf::test::x11Id(dialog); }, 10000));
+            auto* view = dialog->findChild<QAbstractItemView*>(
+                dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+            auto* files = qobject_cast<QFileSystemModel*>(view->model());
+            ASSERT_TRUE(files);
+            // The entries of the folder shown, in the order the list shows them.
+            const auto listed = [&] {
+                QStringList names;
+                const QModelIndex shownNow = files->index(folder());
+                for (int row = 0; row < files->rowCount(shownNow); ++row)
+                    names << files->index(row, 0, shownNow).data().toString();
+                return names;
+            };
+            // Once the folder is read to its end and sorted, so that no entry moves under the
+            // pointer between the clicks.
+            const auto doubleClick = [&](const QString& path) {
+                const QStringList whole =
+                    folder() == top ? QStringList{"base", "config", "ClientPrefs.cs", "console.cs"}
+                                    : QStringList{"missions", "skins", "autoexec.cs", "Editor.cs",
+                                                  "serverDefaults.cs"};
+                ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == whole; }, kLiveness))
+                    << listed().join(' ').toStdString();
+                const auto entry = [&] { return view->visualRect(files->index(path)); };
+                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
+                QWidget* area = view->viewport();
+                ASSERT_TRUE(pointAt(
+                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
+                clickWhereThePointerIs();
+                clickWhereThePointerIs();
+            };
+            const auto clickButton = [&](const char* name) {
+                auto* button = dialog->findChild<QAbstractButton*>(name);
+                ASSERT_TRUE(button);
+                ASSERT_TRUE(pointAt(
+                    button, [button] { return button->rect().center(); },
+                    [button] { return button->underMouse(); }));
+                clickWhereThePointerIs();
+            };
+            const auto clickParent = [&] { clickButton("toParentButton"); };
+            const auto clickBack = [&] { clickButton("backButton"); };
+            const auto arrivedAt = [&](const QString& expected) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return !qf::platform::waitingForDrive() && folder() == expected; },
+                    kLiveness))
+                    << folder().toStdString();
+            };
+            ASSERT_EQ(folder(), top);
+
+            // Each step given up on the hung drive, then taken once it answers. Back leads where
+            // the dialog was before Parent.
+            struct Step {
+                const char* name;
+                std::function<void()> input;
+                QString leadsTo;
+            };
+            const std::vector<Step> steps = {
+                {"double click on base", [&] { doubleClick(base); }, base},
+                {"Parent", clickParent, top},
+                {"Back", clickBack, base},
+            };
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                givenUp(step.input);
+                ASSERT_TRUE(alive && alive->isVisible()) << "Esc closed the dialog";
+                shown.push_back(folder());
+                // A click of the user's next try is not taken for one of the clicks before.
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+                step.input();
+                arrivedAt(step.leadsTo);
+                shown.push_back(folder());
+            }
+
+            // The folder shown as the dialog goes cannot be listed: Qt's listing of it hangs, and
+            // the dialog goes all the same, the window answering.
+            drive_->hang({"readdir"});
+            doubleClick(base + "/skins");
+            arrivedAt(base + "/skins");
+            seen = {};
+            escaper.start();
+            qf::test::fakeKey(kEscape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 10000));
+        });
+    escaper.stop();
+    escaped();
+    EXPECT_TRUE(seen.reached) << "the dialog went without waiting for its folder";
+    EXPECT_TRUE(seen.answered) << "the window did not answer while the dialog went";
+    drive_->release();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(shown, (std::vector<QString>{top, base, base, top, top, base}));
+    EXPECT_EQ(extraEscapes_, 0) << "a step went on waiting after Esc";
+    EXPECT_FALSE(rescued_);
+}

@@ -7,8 +7,11 @@
 #include "platform/window/TypedNameDialog.h"
 #include "platform/window/WindowOwner.h"
 
+#include <QFileSystemModel>
 #include <QStringList>
 #include <algorithm>
+#include <dirent.h>
+#include <memory>
 
 namespace qf::platform {
 
@@ -19,6 +22,27 @@ const QStringList& filters() {
                                      QStringLiteral("Vol Files (*.vol)"),
                                      QStringLiteral("Text Files (*.txt)")};
     return list;
+}
+
+// Qt's dialog lists its folder on a thread of its own, which it waits for as it goes: a drive
+// that holds that listing would hold the window there. The dialog goes once its folder can be
+// listed; given up, it is left hidden with the listing, and goes once that has ended.
+void letGo(std::unique_ptr<TypedNameDialog> dialog, const std::string& shown) {
+    if (shown.empty())
+        return;
+    try {
+        waitForDrive(shown, [shown] {
+            if (DIR* folder = ::opendir(shown.c_str())) {
+                static_cast<void>(::readdir(folder));
+                ::closedir(folder);
+            }
+        });
+    } catch (const WaitCancelled&) {
+        TypedNameDialog* kept = dialog.release();
+        if (auto* files = kept->findChild<QFileSystemModel*>())
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, kept,
+                             &QObject::deleteLater);
+    }
 }
 
 } // namespace
@@ -39,26 +63,30 @@ std::string SaveDialog::startFolder() const {
 SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 bool SaveDialog::execute(OnExistingFile existing) {
-    // Qt's dialog looks at the folder it opens in on the window's thread: a drive that does not
-    // answer is waited for here first, where the window answers and Esc gives the command up.
-    if (const std::string folder = startFolder(); !folder.empty())
-        static_cast<void>(waitForDrive(folder, [folder] { return host::directoryExists(folder); }));
+    // Qt's dialog looks at the folder it opens in on the window's thread, and before that at the
+    // one a file dialog showed last: a drive that does not answer is waited for here first, where
+    // the window answers and Esc gives the command up.
+    for (const std::string& folder : {shownLast_, startFolder()})
+        if (!folder.empty())
+            static_cast<void>(
+                waitForDrive(folder, [folder] { return host::directoryExists(folder); }));
     // Qt's own dialog rather than the desktop's: it behaves the same everywhere and a test can
     // drive it.
-    TypedNameDialog dialog(owner_, existing);
-    belongToShownWindow(&dialog);
-    dialog.setNameFilters(filters());
-    dialog.selectNameFilter(filters().at(filterIndex_ - 1));
+    auto dialog = std::make_unique<TypedNameDialog>(owner_, existing);
+    belongToShownWindow(dialog.get());
+    dialog->setNameFilters(filters());
+    dialog->selectNameFilter(filters().at(filterIndex_ - 1));
     if (!fileName_.empty())
-        dialog.selectFile(toDisplay(fileName_));
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
-        return false;
-    const std::string chosen = fromTyped(dialog.chosen());
-    if (chosen.size() > maxPathLength)
+        dialog->selectFile(toDisplay(fileName_));
+    const bool confirmed = dialog->exec() == QDialog::Accepted && !dialog->chosen().isEmpty();
+    const std::string chosen = fromTyped(dialog->chosen());
+    const int filter = static_cast<int>(filters().indexOf(dialog->selectedNameFilter())) + 1;
+    shownLast_ = fromTyped(dialog->directory().absolutePath());
+    letGo(std::move(dialog), shownLast_);
+    if (!confirmed || chosen.size() > maxPathLength)
         return false;
     fileName_ = chosen;
-    filterIndex_ =
-        std::max(1, static_cast<int>(filters().indexOf(dialog.selectedNameFilter())) + 1);
+    filterIndex_ = std::max(1, filter);
     return true;
 }
 

@@ -34,6 +34,8 @@ private:
 
     QWidget* owner_;
     std::string fileName_;
+    // The folder the dialog showed as it closed, where Qt's next file dialog first opens.
+    std::string shownLast_;
     int filterIndex_ = 1;
 };
 

@@ -1,7 +1,8 @@
 #include "platform/window/TypedNameDialog.h"
 
-#include "platform/text/DisplayText.h"
+#include "platform/window/BrowsingWaits.h"
 #include "platform/window/DriveWait.h"
+#include "platform/window/NamedFileKinds.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -11,36 +12,17 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPushButton>
-#include <sys/stat.h>
 
 namespace qf::platform {
 
 namespace {
 
-enum class There { Nothing, Folder, SomethingElse };
-
-// What is under that name, links followed, asked on its drive's thread: the bytes the file would
-// be written through, so that a name that is not UTF-8 is looked up as it is on disk.
-There whatIsThere(const QString& path) {
-    const std::string bytes = fromTyped(path);
-    return waitForDrive(bytes, [bytes] {
-        struct stat status {};
-        if (::stat(bytes.c_str(), &status) != 0)
-            return There::Nothing;
-        return S_ISDIR(status.st_mode) ? There::Folder : There::SomethingElse;
-    });
-}
-
 // Cuts Qt's auto-selection in the list off from the name field; false when this Qt has no such
 // slot or no longer connects it there.
 bool cutAutoCompletion(QFileDialog& dialog, QLineEdit& field, const char* slot) {
-    const QMetaObject& meta = *dialog.metaObject();
-    const int index = meta.indexOfSlot(QMetaObject::normalizedSignature(slot).constData());
-    return index >= 0 &&
-           QObject::disconnect(&field, QMetaMethod::fromSignal(&QLineEdit::textChanged), &dialog,
-                               meta.method(index));
+    return cutOffQtSlot(field, QMetaMethod::fromSignal(&QLineEdit::textChanged), dialog, slot)
+        .isValid();
 }
 
 } // namespace
@@ -58,6 +40,10 @@ TypedNameDialog::TypedNameDialog(QWidget* owner, OnExistingFile existing,
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    // Shared by every dialog and kept to the end, as the listing's thread may still ask it while
+    // a dialog goes.
+    static NamedFileKinds kinds;
+    setIconProvider(&kinds);
 
     // Without the field there is nothing to cut the slot off from, nor a completion list.
     nameField_ = findChild<QLineEdit*>(QLatin1String(parts.nameField));
@@ -78,6 +64,7 @@ TypedNameDialog::TypedNameDialog(QWidget* owner, OnExistingFile existing,
         saveButton_->installEventFilter(this);
     else
         missing_ << QLatin1String(parts.buttonBox);
+    missing_ << (new BrowsingWaits(*this, nameField_, [this] { return answer(); }))->missingParts();
     if (!missing_.isEmpty())
         qWarning("Qt's file dialog has changed: %s not found; the save dialog goes without them",
                  qUtf8Printable(missing_.join(QLatin1String(", "))));
