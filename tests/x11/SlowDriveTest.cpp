@@ -42,6 +42,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -931,6 +932,22 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 clickWhereThePointerIs();
                 clickWhereThePointerIs();
             };
+            // The entry clicked once and opened with Enter once its look-ups have ended.
+            const auto openByKey = [&](const QString& path) {
+                const auto entry = [&] { return view->visualRect(files->index(path)); };
+                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
+                QWidget* area = view->viewport();
+                ASSERT_TRUE(pointAt(
+                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
+                clickWhereThePointerIs();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return view->currentIndex() == files->index(path) &&
+                               !qf::platform::waitingForDrive();
+                    },
+                    kLiveness));
+                qf::test::fakeKey(kReturn);
+            };
             const auto clickButton = [&](const char* name) {
                 auto* button = dialog->findChild<QAbstractButton*>(name);
                 ASSERT_TRUE(button);
@@ -941,6 +958,15 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             };
             const auto clickParent = [&] { clickButton("toParentButton"); };
             const auto clickBack = [&] { clickButton("backButton"); };
+            // The drive answers at once, as a fast one does: what a step looks up is in the
+            // kernel's cache, so no wait for the drive falls between the two clicks of a double
+            // click.
+            const auto answering = [&](const QStringList& paths) {
+                for (const QString& path : paths) {
+                    struct stat status {};
+                    ::stat(path.toLocal8Bit().constData(), &status);
+                }
+            };
             const auto arrivedAt = [&](const QString& expected) {
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return !qf::platform::waitingForDrive() && folder() == expected; },
@@ -968,6 +994,7 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                 shown.push_back(folder());
                 // A click of the user's next try is not taken for one of the clicks before.
                 QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+                answering({folder(), step.leadsTo});
                 step.input();
                 arrivedAt(step.leadsTo);
                 shown.push_back(folder());
@@ -976,7 +1003,8 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
             // The folder shown as the dialog goes cannot be listed: Qt's listing of it hangs, and
             // the dialog goes all the same, the window answering.
             drive_->hang({"readdir"});
-            doubleClick(base + "/skins");
+            answering({base, base + "/skins"});
+            openByKey(base + "/skins");
             arrivedAt(base + "/skins");
             seen = {};
             escaper.start();
