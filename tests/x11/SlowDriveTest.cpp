@@ -915,6 +915,15 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                     names << files->index(row, 0, shownNow).data().toString();
                 return names;
             };
+            // The pointer on the entry in the list, and a click there.
+            const auto clickEntry = [&](const QString& path) {
+                const auto entry = [&] { return view->visualRect(files->index(path)); };
+                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
+                QWidget* area = view->viewport();
+                ASSERT_TRUE(pointAt(
+                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
+                clickWhereThePointerIs();
+            };
             // Once the folder is read to its end and sorted, so that no entry moves under the
             // pointer between the clicks.
             const auto doubleClick = [&](const QString& path) {
@@ -924,22 +933,16 @@ TEST_F(SlowDrive, TheSaveDialogBrowsingAHungDriveAnswersAndEscKeepsItsFolder) {
                                                   "serverDefaults.cs"};
                 ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == whole; }, kLiveness))
                     << listed().join(' ').toStdString();
-                const auto entry = [&] { return view->visualRect(files->index(path)); };
-                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
-                QWidget* area = view->viewport();
-                ASSERT_TRUE(pointAt(
-                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
-                clickWhereThePointerIs();
+                clickEntry(path);
+                if (HasFatalFailure())
+                    return;
                 clickWhereThePointerIs();
             };
             // The entry clicked once and opened with Enter once its look-ups have ended.
             const auto openByKey = [&](const QString& path) {
-                const auto entry = [&] { return view->visualRect(files->index(path)); };
-                ASSERT_TRUE(QTest::qWaitFor([&] { return entry().isValid(); }, kLiveness));
-                QWidget* area = view->viewport();
-                ASSERT_TRUE(pointAt(
-                    area, [&] { return entry().center(); }, [area] { return area->underMouse(); }));
-                clickWhereThePointerIs();
+                clickEntry(path);
+                if (HasFatalFailure())
+                    return;
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] {
                         return view->currentIndex() == files->index(path) &&
